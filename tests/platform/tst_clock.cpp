@@ -1,0 +1,29 @@
+#include <QTest>
+
+#include "platform/clock.h"
+#include "testregistry.h"
+
+using namespace vek;
+
+class TestClock : public QObject
+{
+    Q_OBJECT
+private slots:
+    void anInstalledClockReplacesTheSystemClock()
+    {
+        const QDateTime start(QDate(2026, 12, 31), QTime(23, 59, 59, 500));
+        ManualClock manual(start);
+        {
+            ScopedClock scope(manual);
+            QCOMPARE(Clock::localNow(), start);
+            QCOMPARE(Clock::secondsSinceMidnight(), 86399.5);
+            manual.advanceMs(600);
+            QCOMPARE(Clock::today(), QDate(2027, 1, 1));
+            QCOMPARE(Clock::secondsSinceMidnight(), 0.1);
+        }
+        QVERIFY(qAbs(Clock::localNow().secsTo(QDateTime::currentDateTime())) < 5);
+    }
+};
+
+VEK_TEST(TestClock)
+#include "tst_clock.moc"
