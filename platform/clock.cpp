@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include <utility>
+
 namespace vek {
 
 namespace {
@@ -12,9 +14,9 @@ const Clock &Clock::current()
     return installed ? *installed : systemClock;
 }
 
-void Clock::install(const Clock *clock)
+const Clock *Clock::install(const Clock *clock)
 {
-    installed = clock;
+    return std::exchange(installed, clock);
 }
 
 double Clock::secondsSinceMidnight()

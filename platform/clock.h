@@ -19,8 +19,9 @@ public:
 
     // The clock in use; the system's local time unless a test installed another.
     static const Clock &current();
-    // Installs a clock (not owned); nullptr returns to the system clock.
-    static void install(const Clock *clock);
+    // Installs a clock (not owned); nullptr returns to the system clock. Gives the clock
+    // installed before (nullptr for the system clock).
+    static const Clock *install(const Clock *clock);
 
     static QDateTime localNow() { return current().now(); }
     static QDate today() { return localNow().date(); }
@@ -56,14 +57,17 @@ private:
     QDateTime m_now;
 };
 
-// Installs a clock for the lifetime of a scope (tests).
+// Installs a clock for the lifetime of a scope (tests), then gives back the one before.
 class ScopedClock
 {
 public:
-    explicit ScopedClock(const Clock &clock) { Clock::install(&clock); }
-    ~ScopedClock() { Clock::install(nullptr); }
+    explicit ScopedClock(const Clock &clock) : m_previous(Clock::install(&clock)) {}
+    ~ScopedClock() { Clock::install(m_previous); }
     ScopedClock(const ScopedClock &) = delete;
     ScopedClock &operator=(const ScopedClock &) = delete;
+
+private:
+    const Clock *m_previous;
 };
 
 } // namespace vek

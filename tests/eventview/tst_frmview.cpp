@@ -54,9 +54,9 @@ private slots:
     {
         resetConsoleState();
         m_clock.set(QDateTime(eventfixture::today(), QTime(12, 0)));
-        Clock::install(&m_clock);
+        m_before = Clock::install(&m_clock);
     }
-    void cleanup() { Clock::install(nullptr); }
+    void cleanup() { Clock::install(m_before); }
 
     void firstBuildShowsTheShownHeadEndsWithDefaultSorts()
     {
@@ -491,6 +491,7 @@ private slots:
 
 private:
     ManualClock m_clock{QDateTime()};
+    const Clock *m_before = nullptr;
 };
 
 VEK_TEST(TestFrmView)

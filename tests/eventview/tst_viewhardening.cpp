@@ -136,14 +136,14 @@ private slots:
     {
         resetConsoleState();
         m_clock.set(QDateTime(eventfixture::today(), QTime(12, 0)));
-        Clock::install(&m_clock);
+        m_before = Clock::install(&m_clock);
         users().UserPrivilege[1] = PrivilegeOperator;
         users().UserHEAccess[1][1] = true;
         users().CurrentUser = 1;
     }
     void cleanup()
     {
-        Clock::install(nullptr);
+        Clock::install(m_before);
         resetConsoleState();
     }
 
@@ -478,6 +478,7 @@ private slots:
 
 private:
     ManualClock m_clock{QDateTime()};
+    const Clock *m_before = nullptr;
 };
 
 VEK_TEST(TestViewHardening)

@@ -74,7 +74,7 @@ void configureLoopback(const std::array<quint16, 4> &ports)
     s.TimeNic = 1;
     s.BroadcastNic = "127.0.0.1";
     for (QDateTime &z : ZoneTimes())
-        z = QDateTime::currentDateTime();
+        z = Clock::localNow();
 }
 
 QByteArray chr(int code)
@@ -395,7 +395,7 @@ private slots:
             row.InUse = true;
             row.HeadEnd = 1;
             row.Status = StatusActive;
-            row.EventDate = QDate::currentDate();
+            row.EventDate = Clock::today();
             row.StartTime = "23:00:00";
             row.EndTime = "23:30:00";
             row.EventKey = "SOAK" + QByteArray::number(1000 + k) + QByteArray(24, 'K');

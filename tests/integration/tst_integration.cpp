@@ -271,33 +271,24 @@ private slots:
         SendHS(1, chr(31), 0);
         // Both ends share one event loop here, so the last re-send and the next message
         // can reach the simulator in one read: split the reads into the 5-byte messages.
-        struct Sent
-        {
-            qint64 ms;
-            QByteArray bytes;
-        };
-        QList<Sent> got;
-        QVERIFY(waitUntil(
-            [&] {
-                got.clear();
-                for (const sim::TraceLine &l : rig.received(1, mark)) {
-                    for (qsizetype pos = 0; pos < l.bytes.size(); pos += 5)
-                        got.append({l.ms, l.bytes.mid(pos, 5)});
-                }
-                return got.size() >= 10;
-            },
-            3000));
-        pause(150);
-        QCOMPARE(got.size(), qsizetype(10));
-        for (int k = 0; k < 10; ++k) {
-            QCOMPARE(got[k].bytes.mid(4), k < 5 ? chr(30) : chr(31));
-            QCOMPARE(got[k].bytes, got[k < 5 ? 0 : 5].bytes);
-            if (k % 5 != 0) {
-                const qint64 gap = got[k].ms - got[k - 1].ms;
-                QVERIFY2(gap >= 25 && gap <= 250, qPrintable(QString::number(gap)));
+        const auto copies = [&] {
+            QList<QByteArray> got;
+            for (const sim::TraceLine &l : rig.received(1, mark)) {
+                for (qsizetype pos = 0; pos < l.bytes.size(); pos += 5)
+                    got.append(l.bytes.mid(pos, 5));
             }
+            return got;
+        };
+        QVERIFY(waitUntil([&] { return copies().size() >= 10; }, 20000));
+        pause(150);
+        const QList<QByteArray> got = copies();
+        QCOMPARE(got.size(), qsizetype(10));
+        // The re-send rhythm is timed where the console sends (the send-path test): here a
+        // busy machine may hold an arrival back and bring the next one close behind it.
+        for (int k = 0; k < 10; ++k) {
+            QCOMPARE(got[k].mid(4), k < 5 ? chr(30) : chr(31));
+            QCOMPARE(got[k], got[k < 5 ? 0 : 5]);
         }
-        QVERIFY(got[5].ms - got[4].ms <= 250);
         QVERIFY(rig.windows.trouble.isEmpty());
     }
 

@@ -5,9 +5,11 @@
 
 using namespace vek;
 
+// It checks the system clock itself.
 class TestClock : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("clock", "machine")
 private slots:
     void anInstalledClockReplacesTheSystemClock()
     {

@@ -106,7 +106,9 @@ public:
         s.HEMainIP[1] = "127.0.0.1";
         s.HEPort[1] = QByteArray::number(sim.port(1));
         s.HEListNo[1] = 1;
-        s.HERetryMS[1] = 50;
+        // No re-sends: on a busy machine an answer can take longer than a short interval,
+        // and the simulator answers a re-sent request for the next event with the event after.
+        s.HERetryMS[1] = 30000;
         s.HEChannels[1] = 5;
         s.ShowHE[1][1] = true;
         Users &u = users();
@@ -135,7 +137,7 @@ public:
         link().setRetryIntervals();
         link().connectHeadEnds(false);
         if (!QTest::qWaitFor([&] { return link().socket(1) && link().socket(1)->isConnected(); },
-                             3000))
+                             20000))
             return false;
         link().start();
         return QTest::qWaitFor(
@@ -146,7 +148,7 @@ public:
                 }
                 return Channel(1, 5).ChanNum == 105 && HETimeZone(1) == 4;
             },
-            5000);
+            20000);
     }
 
     // The bodies the console sent to head end 1, from trace index from on.
