@@ -9,6 +9,7 @@
 #include "core/convert.h"
 #include "hwsimstate.h"
 #include "platform/clock.h"
+#include "platform/clockface.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 
@@ -184,21 +185,38 @@ HwSim::TickTime::TickTime(const QDateTime &now)
 
 qint64 HwSim::TickTime::secsUntil(qint64 startKey) const
 {
-    // A start is its day's local midnight plus the key's seconds; the midnight's instant
-    // is looked up once per day and tick rather than once per event.
+    // A start is the instant its clock face names in the zone of the present. On a day of
+    // 24 hours that is the day's local midnight plus the key's seconds, and the midnight is
+    // looked up once per day and tick rather than once per event; on a daylight-saving day
+    // each start is looked up on its own.
     constexpr qint64 NoMidnight = std::numeric_limits<qint64>::min();
+    constexpr qint64 NotUniform = NoMidnight + 1;
     const qint64 ymd = startKey / 100000;
+    const QDate date(int(ymd / 10000), int(ymd / 100 % 100), int(ymd % 100));
     auto midnight = midnights.constFind(ymd);
     if (midnight == midnights.cend()) {
-        const QDateTime start(QDate(int(ymd / 10000), int(ymd / 100 % 100), int(ymd % 100)),
-                              QTime(0, 0));
-        midnight = midnights.insert(ymd, start.isValid() ? start.toMSecsSinceEpoch() : NoMidnight);
+        const QDateTime start = clockFaceInstant(date, QTime(0, 0), t);
+        const QDateTime next = clockFaceInstant(date.addDays(1), QTime(0, 0), t);
+        qint64 ms = NoMidnight;
+        if (start.isValid())
+            ms = next.isValid() && start.secsTo(next) == 86400 ? start.toMSecsSinceEpoch()
+                                                               : NotUniform;
+        midnight = midnights.insert(ymd, ms);
     }
     // An invalid start is no time away, and whole seconds are cut towards zero, as
     // QDateTime::secsTo() has them.
     if (*midnight == NoMidnight)
         return 0;
-    return (*midnight + startKey % 100000 * 1000 - epochMs) / 1000;
+    const qint64 faceMs = startKey % 100000 * 1000;
+    qint64 startMs = *midnight + faceMs;
+    if (*midnight == NotUniform) {
+        const QDateTime start =
+            clockFaceInstant(date, QTime::fromMSecsSinceStartOfDay(int(faceMs)), t);
+        if (!start.isValid())
+            return 0;
+        startMs = start.toMSecsSinceEpoch();
+    }
+    return (startMs - epochMs) / 1000;
 }
 
 bool HwSim::advanceEvent(HeadEnd *h, EventRec &e)

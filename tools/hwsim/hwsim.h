@@ -200,7 +200,8 @@ private:
         QDateTime t;
         qint64 key = 0;
         qint64 epochMs = 0;
-        // Milliseconds since the epoch of a day's local midnight, by yyyymmdd.
+        // Milliseconds since the epoch of a day's local midnight, by yyyymmdd; a mark for
+        // a day that is not 24 hours long.
         mutable QHash<qint64, qint64> midnights;
     };
     bool advanceEvent(HeadEnd *h, EventRec &e);

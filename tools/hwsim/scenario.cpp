@@ -8,6 +8,7 @@
 #include "core/eventtext.h"
 #include "hwsim.h"
 #include "hwsimstate.h"
+#include "platform/clockface.h"
 #include "platform/failure.h"
 #include "platform/text.h"
 
@@ -477,7 +478,10 @@ QByteArray HwSim::eventLine(HeadEnd *h, const QList<QByteArray> &w, bool running
             if (!day.isValid())
                 return "date must be DD/MM/YYYY";
         }
-        start = QDateTime(day, QTime(0, 0)).addSecs(secs);
+        // The clock face of that day, in the zone of the present; a span past a day
+        // counts on from the next midnight.
+        start = clockFaceInstant(day.addDays(secs / 86400),
+                                 QTime::fromMSecsSinceStartOfDay(int(secs % 86400 * 1000)), start);
     }
     qint64 dur = 0;
     if (!parseSpan(o.value("dur", "30m"), dur) || dur <= 0)

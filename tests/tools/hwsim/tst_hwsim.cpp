@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <algorithm>
 #include <memory>
 
@@ -405,6 +406,25 @@ private slots:
         m_clock->set(QDateTime(QDate(2026, 3, 11), QTime(20, 0, 0)));
         m_sim->tick();
         QCOMPARE(m_sim->event(1, "LATER")->Status, quint8(StatusLessThan));
+
+        // On daylight-saving days a start is counted from its own instant, not from the
+        // day's midnight: 20 minutes after the spring change, 45 minutes after the fall one.
+        QCOMPARE(m_sim->command("minutes 1 30"), QByteArray());
+        const QTimeZone halifax("America/Halifax");
+        m_clock->set(QDateTime(QDate(2027, 3, 14), QTime(3, 10, 0), halifax));
+        QCOMPARE(m_sim->command(
+                     "event 1 key=SPRING dest=1 src=3 start=03:30:00 date=14/03/2027 dur=30m"),
+                 QByteArray());
+        m_clock->set(QDateTime(QDate(2027, 11, 7), QTime(3, 0, 0), halifax));
+        QCOMPARE(
+            m_sim->command("event 1 key=FALL dest=1 src=3 start=03:45:00 date=07/11/2027 dur=30m"),
+            QByteArray());
+        m_clock->set(QDateTime(QDate(2027, 3, 14), QTime(3, 10, 0), halifax));
+        m_sim->tick();
+        QCOMPARE(m_sim->event(1, "SPRING")->Status, quint8(StatusLessThan));
+        m_clock->set(QDateTime(QDate(2027, 11, 7), QTime(3, 0, 0), halifax));
+        m_sim->tick();
+        QCOMPARE(m_sim->event(1, "FALL")->Status, quint8(StatusActive));
     }
 
     // The trace kept in memory is bounded; the trace file still gets every line.
