@@ -4,6 +4,7 @@
 
 #include "log.h"
 #include "platform/clock.h"
+#include "platform/clockface.h"
 #include "platform/clocksetter.h"
 #include "platform/failure.h"
 #include "platform/numeric.h"
@@ -114,7 +115,9 @@ QDateTime nearestDateTime(const QDateTime &localNow, const QTime &timeOfDay)
             bestDistance = distance;
         }
     }
-    return QDateTime(best, timeOfDay);
+    // A time in the hour that a spring change skips is read as the PC's own clock would
+    // show it, an hour on (02:30 is 03:30 after the change), rather than refused.
+    return clockFaceInstant(best, timeOfDay, localNow);
 }
 
 TimeLink::TimeLink(QObject *parent) : QObject(parent)

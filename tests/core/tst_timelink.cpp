@@ -1,5 +1,6 @@
 #include <QTest>
 #include <QThread>
+#include <QTimeZone>
 #include <QTimer>
 #include <functional>
 
@@ -246,6 +247,16 @@ private slots:
         deliverThenSentinel("r 12:00:07 ");
         QCOMPARE(m_setter.sets.size(), size_t(4));
         QCOMPARE(m_setter.sets[2], at(2026, 12, 9, 12, 0, 7));
+
+        // An answer in the hour a spring change skips is the instant the clock face names
+        // after the change: 02:30 AST is 03:30 ADT.
+        const QTimeZone halifax("America/Halifax");
+        m_clock->set(QDateTime(QDate(2027, 3, 14), QTime(1, 59, 40), halifax));
+        m_server->answerFixedTime(QTime(2, 30, 0));
+        QVERIFY(m_server->sendAnswer(Loopback, m_link->localPort()));
+        QTRY_COMPARE(m_setter.sets.size(), size_t(5));
+        QCOMPARE(m_setter.sets[4].toUTC(), QDateTime(QDate(2027, 3, 14), QTime(6, 30), Qt::UTC));
+        QCOMPARE(m_setter.sets[4].toTimeZone(halifax).time(), QTime(3, 30));
     }
 
     void anAnswerEqualToTheClockSetsNothing()
