@@ -72,9 +72,10 @@ struct HeadEndSend
     // A poll went out and nothing since: the next free turn is the WIN queue's even when
     // the next poll is already due, so a slow server still gets its queued commands.
     bool winTurnOwed = false;
-    // Clock time (ms since the epoch) of the first give-up since the last acknowledgement;
-    // -1 while the server answers.
+    // Monotonic time of the first give-up since the last acknowledgement, -1 while the
+    // server answers, and the clock's time of it for the log.
     qint64 givingUpSinceMs = -1;
+    QDateTime givingUpSince;
     // Connected, but nothing acknowledged within the re-send cycle for SilentAfterMs: only
     // polls go out (to hear it again), what is queued waits.
     bool silent = false;
@@ -183,9 +184,8 @@ void logLostServer(int headEnd, const HeadEndSend &s)
         cause = "no answer within the re-send cycle";
     QDateTime since;
     if (s.silent) {
-        since = lastArrival(headEnd).isValid()
-                    ? lastArrival(headEnd).toLocalTime()
-                    : QDateTime::fromMSecsSinceEpoch(s.givingUpSinceMs).toLocalTime();
+        since =
+            lastArrival(headEnd).isValid() ? lastArrival(headEnd).toLocalTime() : s.givingUpSince;
     } else {
         since = s.socket ? s.socket->downSince() : QDateTime();
         if (!since.isValid() && lastArrival(headEnd).isValid())
@@ -210,9 +210,13 @@ void showTrouble(int headEnd)
 // so the server is heard when it answers again.
 void noteSilence(int headEnd, HeadEndSend &s)
 {
-    const qint64 now = Clock::current().nowUtc().toMSecsSinceEpoch();
-    if (s.givingUpSinceMs < 0 || now < s.givingUpSinceMs)
+    // Timed on the monotonic clock: the console steps the PC clock itself, and a step
+    // during an outage must neither hasten nor delay the verdict.
+    const qint64 now = Clock::monotonicMs();
+    if (s.givingUpSinceMs < 0) {
         s.givingUpSinceMs = now;
+        s.givingUpSince = Clock::localNow();
+    }
     if (s.silent || s.troubleShown || now - s.givingUpSinceMs < SilentAfterMs)
         return;
     s.silent = true;

@@ -1,5 +1,6 @@
 #include "clock.h"
 
+#include <QElapsedTimer>
 #include <utility>
 
 namespace vek {
@@ -17,6 +18,16 @@ const Clock &Clock::current()
 const Clock *Clock::install(const Clock *clock)
 {
     return std::exchange(installed, clock);
+}
+
+qint64 Clock::elapsedMs() const
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
 }
 
 double Clock::secondsSinceMidnight()

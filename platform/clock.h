@@ -16,6 +16,9 @@ public:
     virtual QDateTime nowUtc() const { return now().toUTC(); }
     // Seconds since local midnight, with milliseconds as the fraction.
     virtual double secondsOfDay() const { return now().time().msecsSinceStartOfDay() / 1000.0; }
+    // Milliseconds on a monotonic clock, for elapsed time: steps of the wall clock (the
+    // console sets the PC clock itself) do not move it.
+    virtual qint64 elapsedMs() const;
 
     // The clock in use; the system's local time unless a test installed another.
     static const Clock &current();
@@ -27,6 +30,7 @@ public:
     static QDate today() { return localNow().date(); }
     // Seconds since midnight, with milliseconds as the fraction.
     static double secondsSinceMidnight();
+    static qint64 monotonicMs() { return current().elapsedMs(); }
 };
 
 class SystemClock : public Clock
@@ -44,17 +48,25 @@ private:
     mutable qint64 m_offsetMs = 0;
 };
 
-// A clock that stands still until told to move.
+// A clock that stands still until told to move. Time passes with advanceMs() forward, which
+// moves the monotonic clock too; set() and a step back are steps of the wall clock alone.
 class ManualClock : public Clock
 {
 public:
     explicit ManualClock(QDateTime start) : m_now(std::move(start)) {}
     QDateTime now() const override { return m_now; }
+    qint64 elapsedMs() const override { return m_elapsedMs; }
     void set(const QDateTime &t) { m_now = t; }
-    void advanceMs(qint64 ms) { m_now = m_now.addMSecs(ms); }
+    void advanceMs(qint64 ms)
+    {
+        m_now = m_now.addMSecs(ms);
+        if (ms > 0)
+            m_elapsedMs += ms;
+    }
 
 private:
     QDateTime m_now;
+    qint64 m_elapsedMs = 0;
 };
 
 // Installs a clock for the lifetime of a scope (tests), then gives back the one before.

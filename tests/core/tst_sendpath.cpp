@@ -389,8 +389,12 @@ private slots:
             for (int i = 0; i < 5; ++i)
                 f.link->timeHSCTS_Timer(1);
         };
-        for (int i = 0; i < 70; ++i) // 28 s of given-up polls
+        for (int i = 0; i < 70; ++i) { // 28 s of given-up polls
+            // The PC clock stepped an hour on, then two back: the verdict keeps to 30 s.
+            if (i == 10 || i == 40)
+                f.clock.set(f.clock.now().addSecs(i == 10 ? 3600 : -7200));
             giveUpPoll();
+        }
         QVERIFY(!HeadEndLost(1) && f.ui.trouble.isEmpty());
         for (int i = 0; i < 10; ++i)
             giveUpPoll();
