@@ -138,6 +138,11 @@ bool WatchedFolder::loadOne(const std::vector<Listed> &files, const char *extens
             (sameAsBefore || seen.modified <= m_previousTick) && (age < 0 || age >= SettledMs);
         if (!settled)
             continue;
+        // A file that failed is read again only once it has changed: one far too large
+        // would take the console's thread for a while on every tick.
+        const auto failed = m_failed.constFind(path);
+        if (failed != m_failed.constEnd() && *failed == seen)
+            continue;
         // A writer that pauses leaves a file that looks settled: it waits while any
         // process has it open for writing. The lease is held until the file is deleted.
         const ReadLease lease(path);
@@ -158,12 +163,9 @@ bool WatchedFolder::loadOne(const std::vector<Listed> &files, const char *extens
             anyDown = anyDown || (settings().HEOnLine[size_t(he)] && !linked[size_t(he)]);
         HeadEndSet withRows{};
         if (LoadMediaStats(name, &error, linked, anyDown ? &withRows : nullptr)) {
-            const auto failed = m_failed.constFind(path);
-            if (failed == m_failed.constEnd() || *failed != seen) {
-                logLine(name,
-                        "not loaded: Error" + Str(qint64(error.number)) + " " + error.description);
-                m_failed.insert(path, seen);
-            }
+            logLine(name,
+                    "not loaded: Error" + Str(qint64(error.number)) + " " + error.description);
+            m_failed.insert(path, seen);
             continue;
         }
         m_failed.remove(path);

@@ -21,8 +21,8 @@ namespace vek {
 // open for writing by no process (where the system can tell), so a file still being
 // copied or written is never read in part. A file that loaded but cannot be deleted is
 // not loaded again while the console runs, known by its device, inode, size and time
-// whatever happens to the folder meanwhile; a file that fails to load is logged once
-// while it stays the same (and tried again on every tick). Rows for head ends that are
+// whatever happens to the folder meanwhile; a file that fails to load is logged once and
+// not read again while its size and time stay the same. Rows for head ends that are
 // not on line, or whose link is down, are not queued; the log names those with rows, and a
 // file with rows for a head end whose link is down is moved into the sub-folder "Not Sent"
 // rather than deleted, so those rows are kept.
@@ -83,7 +83,7 @@ private:
     Remover m_remove;
     QDateTime m_previousTick;
     QHash<QByteArray, Seen> m_seen;   // every file of the previous tick
-    QHash<QByteArray, Seen> m_failed; // failed, and logged as it is
+    QHash<QByteArray, Seen> m_failed; // failed as it is: logged, not read again
     QByteArray m_unlisted;            // the folder that could not be listed, as logged
     std::set<FileId> m_kept;          // loaded but not deleted: never loaded again
     QSet<int> m_leaseErrors;          // why a lease could not be taken, each logged once

@@ -120,7 +120,12 @@ private slots:
         drop(f, "a.CSV", csvOf("A"), old);
         drop(f, "b.csv", csvOf("B"), old);
         drop(f, "c.ve2", csvOf("C"), old);
-        drop(f, "bad.dbf", QByteArray(20, 'x'), old);
+        const QByteArray table =
+            dbfFile(dbfFields(), {{{"3", "20240305", "", "9:30", "10:00", "Table", "T", "7", "SUB1",
+                                    "8", "ESPN", "1000", ""}}});
+        QByteArray broken = table;
+        broken[10] = broken[11] = '\0'; // no record length
+        drop(f, "bad.dbf", broken, old);
         drop(f, "z.vek", vekRow("05/03/2024", "12:30", "13:00", "V", "SUB1", "ESPN", "1000", 139),
              old);
         WatchedFolder folder;
@@ -138,6 +143,11 @@ private slots:
         QCOMPARE(f.home.readLog().count("MediaStats Auto Load bad.dbf not loaded: Error 321 "
                                         "Invalid file format"),
                  1);
+        // Not read again while its size and time stay the same.
+        drop(f, "bad.dbf", table, old);
+        f.clock.advanceMs(10000);
+        QVERIFY(!folder.tick());
+        QVERIFY(QFile::exists(f.home.path("bad.dbf")));
         // Changed, it is news again.
         drop(f, "bad.dbf", QByteArray(21, 'x'), f.clock.now().addSecs(-60));
         f.clock.advanceMs(10000);
