@@ -1,5 +1,6 @@
 #include "watchedfolder.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -41,6 +42,15 @@ bool hasExtension(const QByteArray &name, const char *extension)
 {
     return name.size() >= 4 &&
            QByteArrayView(name).last(4).compare(extension, Qt::CaseInsensitive) == 0;
+}
+
+// Qt lists only file names in UTF-8, the import dialog among them: a name in another
+// encoding is read as Latin-1, like the files' own text, and written in UTF-8.
+QByteArray listableName(const QByteArray &name)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(name);
+    return utf8.hasError() ? QString::fromLatin1(name).toUtf8() : name;
 }
 
 } // namespace
@@ -205,18 +215,21 @@ void WatchedFolder::keepNotSent(const Listed &file, const QByteArray &notSentTo)
         keepFailed(file, what, folder, errno);
         return;
     }
+    // The operator opens it from the import dialog, which must list its name.
+    const QByteArray name = listableName(file.name);
+    const QByteArray kept =
+        name == file.name ? "; it is kept as " : "; it is kept, its name in UTF-8, as ";
     // A name already there gets a number: "a.csv", "a (1).csv", "a (2).csv", ..
-    const qsizetype dot = file.name.lastIndexOf('.');
-    const QByteArray stem = dot > 0 ? file.name.left(dot) : file.name;
-    const QByteArray extension = dot > 0 ? file.name.mid(dot) : QByteArray();
+    const qsizetype dot = name.lastIndexOf('.');
+    const QByteArray stem = dot > 0 ? name.left(dot) : name;
+    const QByteArray extension = dot > 0 ? name.mid(dot) : QByteArray();
     for (int n = 0; n < 10000; ++n) {
         const QByteArray target =
-            folder + '/' +
-            (n == 0 ? file.name : stem + " (" + QByteArray::number(n) + ")" + extension);
+            folder + '/' + (n == 0 ? name : stem + " (" + QByteArray::number(n) + ")" + extension);
         // A hard link never replaces a file of the same name.
         if (::link(file.path.constData(), target.constData()) == 0) {
             ::unlink(file.path.constData());
-            logLine(file.name, what + "; it is kept as " + readableFileName(target));
+            logLine(file.name, what + kept + readableFileName(target));
             return;
         }
         if (errno == EEXIST)
@@ -225,7 +238,7 @@ void WatchedFolder::keepNotSent(const Listed &file, const QByteArray &notSentTo)
         struct stat st;
         if (::stat(target.constData(), &st) != 0 &&
             ::rename(file.path.constData(), target.constData()) == 0) {
-            logLine(file.name, what + "; it is kept as " + readableFileName(target));
+            logLine(file.name, what + kept + readableFileName(target));
             return;
         }
         break;

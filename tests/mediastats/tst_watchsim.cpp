@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 #include "core/consolecore.h"
@@ -246,6 +247,17 @@ private slots:
         c.tick(60);
         QVERIFY(QFile::exists(c.f.home.path("Not Sent/drop (1).csv")));
         QVERIFY(c.received(1, 4));
+        // A name in Latin-1 is kept in UTF-8, where the import dialog lists it.
+        const QByteArray folder = QFile::encodeName(c.f.home.path(QString())) + '/';
+        QCOMPARE(::rename(QFile::encodeName(c.f.writeSettled("latin.csv", twoRows())).constData(),
+                          (folder + "caf\xe9 latin.csv").constData()),
+                 0);
+        c.tick(60);
+        c.tick(60);
+        QVERIFY(QDir(c.f.home.path("Not Sent")).entryList().contains(u"caf\u00e9 latin.csv"));
+        QVERIFY(c.f.home.readLog().contains("MediaStats Auto Load caf\xe9 latin.csv loaded; its "
+                                            "rows were not sent to head end 2 (South): the link "
+                                            "is down; it is kept, its name in UTF-8, as "));
     }
 };
 
