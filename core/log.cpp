@@ -68,6 +68,29 @@ QByteArray appendWhole(const QString &path, const QByteArray &line)
 }
 } // namespace
 
+namespace {
+// Lines that could not be written to the log of a data folder, so the next line written
+// there marks the gap they leave.
+struct LostLines
+{
+    QString folder;
+    qint64 count = 0;
+    QByteArray since;
+    QByteArray cause;
+};
+
+LostLines &lostLines()
+{
+    static LostLines l;
+    return l;
+}
+
+QByteArray stamp(const QDateTime &t)
+{
+    return shortDate(t.date()) + ' ' + t.time().toString(QStringLiteral("HH:mm:ss")).toLatin1();
+}
+} // namespace
+
 void WriteLog(const QByteArray &text)
 {
     // Alarm texts, file names, wire texts and settings values come from outside: a CR, LF
@@ -79,13 +102,27 @@ void WriteLog(const QByteArray &text)
         return;
     }
     const QDateTime now = Clock::localNow();
-    const QByteArray line = shortDate(now.date()) + ' ' +
-                            now.time().toString(QStringLiteral("HH:mm:ss")).toLatin1() + ' ' +
-                            visible;
+    const QByteArray line = stamp(now) + ' ' + visible;
     const QString path = dailyLogPath(now.date());
-    const QByteArray cause = appendWhole(path, line + "\r\n");
-    if (cause.isEmpty())
+    LostLines &lost = lostLines();
+    if (lost.folder != dataFolder())
+        lost = LostLines{dataFolder(), 0, {}, {}};
+    // The gap is marked in the same write as the line, so neither is written alone.
+    QByteArray whole = line + "\r\n";
+    if (lost.count > 0) {
+        whole.prepend(stamp(now) + " Log: " + QByteArray::number(lost.count) +
+                      " line(s) could not be written here since " + lost.since + " (" + lost.cause +
+                      "); they went to standard error\r\n");
+    }
+    const QByteArray cause = appendWhole(path, whole);
+    if (cause.isEmpty()) {
+        lost = LostLines{lost.folder, 0, {}, {}};
         return;
+    }
+    if (lost.count++ == 0) {
+        lost.since = stamp(now);
+        lost.cause = cause;
+    }
     // A read-only data folder or a full disk: the line still reaches the operator's
     // terminal or the service journal.
     const QByteArray fallback = "VEK: cannot write " + visibleBytes(QFile::encodeName(path)) +
@@ -136,6 +173,7 @@ void WriteLogLimited(const QByteArray &kind, const QByteArray &text)
 void resetLogLimits()
 {
     limits().clear();
+    lostLines() = LostLines{};
 }
 
 void logError(const QByteArray &label, const Failure &failure)

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "platform/clock.h"
 #include "platform/failure.h"
+#include "platform/text.h"
 #include "testhome.h"
 #include "testregistry.h"
 
@@ -87,6 +88,8 @@ private slots:
     void aLineIsWrittenWholeOrNotAtAll()
     {
         TestHome home;
+        ManualClock clock(QDateTime(QDate(2026, 12, 9), QTime(10, 0, 0)));
+        ScopedClock use(clock);
         // Long enough that the limit leaves room for what goes to standard error.
         WriteLog("first " + QByteArray(600, 'x'));
         const QByteArray before = home.readLog();
@@ -99,12 +102,20 @@ private slots:
             stderrText = err.text();
         }
         QCOMPARE(home.readLog(), before);
+        clock.advanceMs(5000);
         QVERIFY2(stderrText.contains("(File too large): "), stderrText.constData());
         QVERIFY(stderrText.endsWith(" a line much longer than the room that is left\n"));
         WriteLog("next");
         const QByteArray after = home.readLog();
-        QCOMPARE(after.count("\r\n"), 2);
+        // The gap is marked before the next line.
+        QCOMPARE(after.count("\r\n"), 3);
+        QVERIFY2(after.contains(" Log: 1 line(s) could not be written here since " +
+                                shortDate(QDate(2026, 12, 9)) + " 10:00:00 ("),
+                 after.constData());
+        QVERIFY(after.contains(" 10:00:00 (File too large); they went to standard error\r\n"));
         QVERIFY(after.endsWith(" next\r\n"));
+        WriteLog("then");
+        QCOMPARE(home.readLog().count(" Log: "), 1);
     }
 
     void aSinkTakesTheLinesInsteadOfTheFile()
