@@ -391,15 +391,31 @@ void MDIMain::showAlarmWindow(int headEnd, const QByteArray &text)
     if (m_waitingAlarms.size() >= MaxWaitingAlarms) {
         m_waitingAlarms.pop_front();
         ++m_alarmsDropped;
-        if (logLimitAllows("alarms dropped")) {
-            WriteLog("Alarm windows: " + QByteArray::number(m_alarmsDropped) +
-                     " waiting alarm(s) dropped, the oldest first (" +
-                     QByteArray::number(MaxAlarmWindows) + " open, " +
-                     QByteArray::number(qint64(MaxWaitingAlarms)) + " waiting)");
-            m_alarmsDropped = 0;
+        // The first drop is logged at once, the rest of a storm once a minute.
+        if (!m_alarmsDroppedTimer) {
+            m_alarmsDroppedTimer = new QTimer(this);
+            m_alarmsDroppedTimer->setInterval(60 * 1000);
+            connect(m_alarmsDroppedTimer, &QTimer::timeout, this,
+                    &MDIMain::timeAlarmsDropped_Timer);
         }
+        if (!m_alarmsDroppedTimer->isActive())
+            timeAlarmsDropped_Timer();
     }
     m_waitingAlarms.emplace_back(headEnd, text);
+}
+
+void MDIMain::timeAlarmsDropped_Timer()
+{
+    if (m_alarmsDropped == 0) {
+        m_alarmsDroppedTimer->stop();
+        return;
+    }
+    WriteLog("Alarm windows: " + QByteArray::number(m_alarmsDropped) +
+             " waiting alarm(s) dropped, the oldest first (" + QByteArray::number(MaxAlarmWindows) +
+             " open, " + QByteArray::number(qint64(MaxWaitingAlarms)) + " waiting)");
+    m_alarmsDropped = 0;
+    if (!m_alarmsDroppedTimer->isActive())
+        m_alarmsDroppedTimer->start();
 }
 
 void MDIMain::openAlarmWindow(int headEnd, const QByteArray &text)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <array>
 #include <deque>
 #include <functional>
@@ -101,6 +102,14 @@ public:
     void showAlarmWindow(int headEnd, const QByteArray &text) override;
     void fillChanView(int headEnd) override;
 
+    // Logs the alarms dropped since the last such line; while a storm drops them, its
+    // timer runs it every minute. Tests call it directly.
+    void timeAlarmsDropped_Timer();
+    bool alarmsDroppedTimerActive() const
+    {
+        return m_alarmsDroppedTimer != nullptr && m_alarmsDroppedTimer->isActive();
+    }
+
 signals:
     void viewNamesChanged();
 
@@ -131,6 +140,7 @@ private:
     QList<QPointer<frmALARM>> m_alarmWindows;
     std::deque<std::pair<int, QByteArray>> m_waitingAlarms;
     qint64 m_alarmsDropped = 0;
+    QTimer *m_alarmsDroppedTimer = nullptr;
     QList<QPointer<frmTrouble>> m_troubleWindows;
     bool m_ended = false;
     QList<QAction *> m_ownMenus;

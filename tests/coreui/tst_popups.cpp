@@ -88,6 +88,13 @@ private slots:
         // 1,005 came after the twenty: the five oldest of them were dropped, and counted.
         QVERIFY(home.readLog().contains(" Alarm windows: 1 waiting alarm(s) dropped, the oldest "
                                         "first (20 open, 1000 waiting)"));
+        // The rest are counted by the minute's timer, once; then it stops.
+        QVERIFY(w.alarmsDroppedTimerActive());
+        w.timeAlarmsDropped_Timer();
+        w.timeAlarmsDropped_Timer();
+        QCOMPARE(home.readLog().count(" Alarm windows: "), 2);
+        QVERIFY(home.readLog().contains(" Alarm windows: 4 waiting alarm(s) dropped, "));
+        QVERIFY(!w.alarmsDroppedTimerActive());
         w.alarmWindows().first()->cmdOk_Click();
         QCOMPARE(w.alarmWindows().size(), 20);
         QCOMPARE(w.alarmWindows().last()->lblMSG()->text(), QStringLiteral("Alarm 26"));
