@@ -4,11 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <cmath>
 
 #include "hslink.h"
 #include "log.h"
 #include "platform/clock.h"
+#include "platform/datafolder.h"
+#include "platform/datafolderlock.h"
 #include "platform/failure.h"
 #include "platform/numeric.h"
 #include "platform/text.h"
@@ -67,8 +70,42 @@ QString ConsoleCore::versionCaption()
                      trimBlanks(Str(qint64(VEK_VERSION_PATCH))));
 }
 
+bool ConsoleCore::lockDataFolder()
+{
+    m_folderLock = std::make_unique<DataFolderLock>();
+    const QString folder = QDir::toNativeSeparators(dataFolder());
+    switch (m_folderLock->state()) {
+    case DataFolderLock::State::Held:
+        return true;
+    case DataFolderLock::State::Unavailable:
+        WriteLog("The data folder " + QFile::encodeName(folder) + " cannot be locked (" +
+                 toBytes(m_folderLock->cause()) +
+                 "): a second console started on it is not refused");
+        return true;
+    case DataFolderLock::State::InUse:
+        break;
+    }
+    // Nothing of the folder is read or written but this one log line, appended whole
+    // beside the running console's lines.
+    const qint64 pid = m_folderLock->holderPid();
+    const QString holder = pid > 0 ? QStringLiteral("process %1").arg(pid)
+                                   : QStringLiteral("a process that could not be told");
+    m_startupFailed = true;
+    WriteLog("Start refused: another console (" + toBytes(holder) +
+             ") is running on the data folder " + QFile::encodeName(folder));
+    m_windows->showCriticalMessage(
+        QString::fromLatin1(LoadingTitle),
+        QStringLiteral("Another VEK console (%1) is running on the data folder %2.  Only one "
+                       "console may use a data folder; this one closes.")
+            .arg(holder, folder));
+    m_windows->endProgram();
+    return false;
+}
+
 void ConsoleCore::MDIForm_Load(const QString &commandLine)
 {
+    if (!lockDataFolder())
+        return;
     // Nothing before the first stage can fail today; should it, the box still says something.
     QByteArray stage = StageGeneral;
     try {

@@ -5,11 +5,13 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "consolewindows.h"
 
 namespace vek {
 
+class DataFolderLock;
 class HsLink;
 class TimeLink;
 
@@ -25,6 +27,8 @@ public:
     ~ConsoleCore() override;
 
     // Start-up, once. commandLine: the arguments after the program name, joined by blanks.
+    // It first takes the data folder's lock: a console already running on the folder
+    // leaves this one nothing to do but say so, log it and end.
     void MDIForm_Load(const QString &commandLine);
 
     // The caption of step 1, from the build's version.
@@ -68,11 +72,14 @@ public:
     void fillChanView(int headEnd) override;
 
 private:
+    // False when another console holds the data folder (told, logged, program ended).
+    bool lockDataFolder();
     // VEK.INI at start-up: one that cannot be read is told and logged, and the console runs
     // on with defaults; a bad value it holds fails start-up like any other load error.
     void loadSettingsFile();
 
     ConsoleWindows *m_windows;
+    std::unique_ptr<DataFolderLock> m_folderLock;
     HsLink *m_hs;
     TimeLink *m_time;
     Sender m_sender;

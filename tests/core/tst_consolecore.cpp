@@ -1,5 +1,7 @@
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -139,6 +141,55 @@ private slots:
         core.timeMain_Timer();
         QCOMPARE(w.clockTime, QStringLiteral("00:00:00"));
         QCOMPARE(w.clockDate, QLocale::system().toString(QDate(2026, 12, 9), QLocale::ShortFormat));
+    }
+
+    // Two consoles on one folder would load each watched file twice and save stale settings
+    // over each other's: the second is refused before it reads or writes the folder.
+    void aSecondConsoleOnTheSameFolderIsRefusedAKilledOnesLockTakenOver()
+    {
+        TestHome home;
+        writeUsers();
+        home.write(QStringLiteral("VEK.INI"), freeTimeSettings());
+        {
+            RecordingWindows w;
+            ConsoleCore first(&w);
+            first.MDIForm_Load(QStringLiteral("M"));
+            QVERIFY(!first.startupFailed());
+            const QByteArray ini = home.read(QStringLiteral("VEK.INI"));
+            const QByteArray usersFile = home.read(QStringLiteral("USER.INI"));
+
+            RecordingWindows w2;
+            ConsoleCore second(&w2);
+            second.MDIForm_Load(QStringLiteral("M"));
+            QVERIFY(second.startupFailed());
+            QCOMPARE(w2.calls, QStringList({"message", "end"}));
+            const QString folder = QDir::cleanPath(home.path(QString()));
+            const QString pid = QString::number(QCoreApplication::applicationPid());
+            QCOMPARE(w2.messageText, QStringLiteral("Another VEK console (process %1) is running "
+                                                    "on the data folder %2.  Only one console may "
+                                                    "use a data folder; this one closes.")
+                                         .arg(pid, folder));
+            QVERIFY(!second.timeZoneActive() && !second.timeWatchActive());
+            QVERIFY(home.readLog().endsWith(" Start refused: another console (process " +
+                                            pid.toLatin1() + ") is running on the data folder " +
+                                            QFile::encodeName(folder) + "\r\n"));
+            QCOMPARE(home.read(QStringLiteral("VEK.INI")), ini);
+            QCOMPARE(home.read(QStringLiteral("USER.INI")), usersFile);
+        }
+        // A console killed leaves its lock behind: the next start takes it over.
+        QProcess gone;
+        gone.start(QStringLiteral("true"), {});
+        QVERIFY(gone.waitForStarted());
+        const qint64 deadPid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        home.write(QStringLiteral("VEK.LCK"), QByteArray::number(deadPid) + "\nvek\n" +
+                                                  QSysInfo::machineHostName().toLatin1() + "\n");
+        resetConsoleState();
+        RecordingWindows w3;
+        ConsoleCore third(&w3);
+        third.MDIForm_Load(QStringLiteral("M"));
+        QVERIFY(!third.startupFailed());
+        QVERIFY(!w3.calls.contains("message"));
     }
 
     void watchedFolderTicksEveryTenSecondsOrAMinuteAfterALoad()
