@@ -51,6 +51,8 @@ struct Queued
     QByteArray message;
     // 0, or the ticket whose outcome the sender asked for.
     quint64 ticket = 0;
+    // Given up once while the server answered nothing: this is its last turn.
+    bool lastTurn = false;
 };
 
 struct HeadEndSend
@@ -83,6 +85,17 @@ struct HeadEndSend
     bool queueLongLogged = false;
     // The ticket of the message in flight (0: none asked for).
     quint64 inFlightTicket = 0;
+    // The message in flight is on its last turn (see Queued).
+    bool inFlightLastTurn = false;
+    // A message given up is kept at the front of the queue until the server's next
+    // acknowledgement tells whether the server answered nothing at all (a poll given up
+    // after it too: it goes out again) or refused that one message (dropped). Meanwhile
+    // only polls go out.
+    bool holding = false;
+    bool holdUnanswered = false;
+    // Messages given up since the last line saying so, and the first of them.
+    qint64 givenUpCount = 0;
+    QByteArray givenUpFirst;
     // Messages that could not go out since the last line saying so, and the first of them.
     qint64 notSentCount = 0;
     QByteArray notSentFirst;
@@ -136,6 +149,7 @@ void dropQueued(int headEnd, HeadEndSend &s)
     for (const Queued &q : s.queue)
         noteNotSent(s, q.message.mid(4), q.ticket);
     s.queue.clear();
+    s.holding = false;
     s.queueLongLogged = false;
     while (WinQueued(headEnd)) {
         const QByteArray m = WINGET(headEnd);
@@ -225,21 +239,78 @@ void noteSilence(int headEnd, HeadEndSend &s)
         showTrouble(headEnd);
 }
 
-// A message whose re-sends are used up without an acknowledgement is given up; say so,
-// except for polls, which the next poll replaces anyway.
+// One line a minute at most for the messages given up, the first said at once; those
+// held back are counted in the next line, which comes within a minute whether or not more
+// are given up.
+void reportGivenUp(int headEnd, HeadEndSend &s)
+{
+    if (s.givenUpCount == 0 || !logLimitAllows("send given up" + QByteArray::number(headEnd)))
+        return;
+    const QByteArray first = printableBytes(s.givenUpFirst);
+    if (s.givenUpCount == 1)
+        WriteLog("SendHS gave up on a message to head end" + Str(qint64(headEnd)) +
+                 " after 4 re-sends: " + first);
+    else
+        WriteLog("SendHS gave up on" + Str(s.givenUpCount) + " messages to head end" +
+                 Str(qint64(headEnd)) + " after 4 re-sends; the first: " + first);
+    s.givenUpCount = 0;
+    s.givenUpFirst.clear();
+}
+
+void dropGivenUp(int headEnd, HeadEndSend &s, const QByteArray &message, quint64 ticket)
+{
+    settle(ticket, SendOutcome::GivenUp);
+    if (s.givenUpCount++ == 0)
+        s.givenUpFirst = message;
+    reportGivenUp(headEnd, s);
+}
+
+// A message whose re-sends are used up without an acknowledgement is given up. Polls are
+// dropped unsaid (the next poll replaces them); any other message is held for the server's
+// next answer (see HeadEndSend::holding), or dropped and logged on its last turn.
 void noteGivenUp(int headEnd, HeadEndSend &s)
 {
     if (!s.awaitingAck || s.resendLeft != 0)
         return;
     s.awaitingAck = false;
-    settle(std::exchange(s.inFlightTicket, 0), SendOutcome::GivenUp);
     noteSilence(headEnd, s);
-    if (isPoll(s.lastSent))
+    const quint64 ticket = std::exchange(s.inFlightTicket, 0);
+    if (isPoll(s.lastSent)) {
+        settle(ticket, SendOutcome::GivenUp);
+        s.holdUnanswered = s.holding;
         return;
-    // A server that never acknowledges would have every message logged.
-    WriteLogLimited("send given up" + QByteArray::number(headEnd),
-                    "SendHS gave up on a message to head end" + Str(qint64(headEnd)) +
-                        " after 4 re-sends: " + printableBytes(s.lastSent));
+    }
+    if (std::exchange(s.inFlightLastTurn, false) || s.holding) {
+        dropGivenUp(headEnd, s, s.lastSent, ticket);
+        return;
+    }
+    s.queue.push_front(Queued{s.lastSent, ticket, true});
+    s.holding = true;
+    s.holdUnanswered = false;
+}
+
+// The server acknowledged a message: a held one goes out again when the server had been
+// answering nothing, and is given up when it answered the very next message.
+void endHolding(int headEnd, HeadEndSend &s)
+{
+    if (!std::exchange(s.holding, false) || s.queue.empty())
+        return;
+    // A late acknowledgement of the held message itself, before anything else went out.
+    if (s.queue.front().message == s.lastSent) {
+        settle(s.queue.front().ticket, SendOutcome::Acknowledged);
+        s.queue.pop_front();
+        return;
+    }
+    if (!s.holdUnanswered) {
+        Queued refused = std::move(s.queue.front());
+        s.queue.pop_front();
+        dropGivenUp(headEnd, s, refused.message, refused.ticket);
+        return;
+    }
+    WriteLogLimited("send again" + QByteArray::number(headEnd),
+                    "SendHS sends again to head end" + Str(qint64(headEnd)) +
+                        " the message in flight when its server stopped answering: " +
+                        printableBytes(s.queue.front().message));
 }
 
 void raiseTrouble(int headEnd, HeadEndSend &s)
@@ -338,15 +409,21 @@ void sendHS(int headEnd, const QByteArray &body, int cmd, quint64 ticket)
         dropQueued(headEnd, s);
     if (s.resendLeft > 0) {
         reportNotSent(headEnd, s);
+        reportGivenUp(headEnd, s);
         return;
     }
+    // Before the next message is chosen: a message given up goes back to the queue's front.
+    noteGivenUp(headEnd, s);
 
     QByteArray message;
     quint64 messageTicket = 0;
+    bool lastTurn = false;
     bool ownPoll = false;
-    if (!s.queue.empty() && !s.silent) {
+    const bool queueWaits = s.silent || s.holding;
+    if (!s.queue.empty() && !queueWaits) {
         message = std::move(s.queue.front().message);
         messageTicket = s.queue.front().ticket;
+        lastTurn = s.queue.front().lastTurn;
         s.queue.pop_front();
         if (static_cast<int>(s.queue.size()) <= SendQueueLongAt)
             s.queueLongLogged = false;
@@ -357,7 +434,7 @@ void sendHS(int headEnd, const QByteArray &body, int cmd, quint64 ticket)
             s.lastPoll = 0;
         s.pollElapsed = now - s.lastPoll;
         const bool pollDue = s.pollElapsed > PollInterval;
-        if (!s.silent && WinQueued(headEnd) && (!pollDue || s.winTurnOwed)) {
+        if (!queueWaits && WinQueued(headEnd) && (!pollDue || s.winTurnOwed)) {
             const QByteArray m = WINGET(headEnd);
             if (!m.isEmpty())
                 message = headedMessage(headEnd, cmd, m);
@@ -371,10 +448,10 @@ void sendHS(int headEnd, const QByteArray &body, int cmd, quint64 ticket)
     }
     if (message.isEmpty()) {
         reportNotSent(headEnd, s);
+        reportGivenUp(headEnd, s);
         return;
     }
 
-    noteGivenUp(headEnd, s);
     s.winTurnOwed = ownPoll;
     const bool connected = s.socket && s.socket->isConnected();
     if (connected) {
@@ -393,9 +470,11 @@ void sendHS(int headEnd, const QByteArray &body, int cmd, quint64 ticket)
     s.resendLeft = ResendCount;
     s.awaitingAck = connected;
     s.inFlightTicket = connected ? messageTicket : 0;
+    s.inFlightLastTurn = connected && lastTurn;
     if (LinkHost *host = linkHost())
         host->restartResendTimer(headEnd);
     reportNotSent(headEnd, s);
+    reportGivenUp(headEnd, s);
 }
 } // namespace
 
@@ -461,6 +540,7 @@ bool takeAcknowledgement(int headEnd, const QByteArray &data)
     if (std::exchange(s.silent, false))
         WriteLog(serverLabel(headEnd) + " answers again: " + serverAddress(headEnd) +
                  "; what was queued for it goes out");
+    endHolding(headEnd, s);
     if (LinkHost *host = linkHost())
         host->stopResendTimer(headEnd);
     return true;
@@ -498,7 +578,7 @@ int msUntilSendDue(int headEnd)
     const HeadEndSend &s = at(headEnd);
     if (s.resendLeft > 0)
         return -1;
-    if (!s.silent && (!s.queue.empty() || WinQueued(headEnd)))
+    if (!s.silent && !s.holding && (!s.queue.empty() || WinQueued(headEnd)))
         return 0;
     const qint64 due = s.lastPollMs + PollIntervalMs - monotonicMs();
     return due > 0 ? static_cast<int>(due) : 0;

@@ -10,7 +10,8 @@
 #include <deque>
 
 // A loopback TCP proxy that holds every chunk it reads for a while before passing it on,
-// each way: a server far away or on a busy line.
+// each way: a server far away or on a busy line. Paused, it passes nothing on, as a server
+// process that is stopped; what came meanwhile is passed on when it goes on.
 class DelayProxy : public QObject
 {
 public:
@@ -32,6 +33,16 @@ public:
         m_drain.start();
     }
     quint16 port() const { return m_server.serverPort(); }
+    void setPaused(bool paused)
+    {
+        m_paused = paused;
+        if (!paused) {
+            for (const auto &[from, to] : m_pipes) {
+                if (from && from->bytesAvailable() > 0)
+                    m_held.push_back({m_clock.elapsed() + m_delayMs, to, from->readAll()});
+            }
+        }
+    }
 
 private:
     struct Chunk
@@ -43,8 +54,10 @@ private:
 
     void pipe(QTcpSocket *from, QTcpSocket *to)
     {
+        m_pipes.push_back({from, to});
         connect(from, &QTcpSocket::readyRead, this, [this, from, to] {
-            m_held.push_back({m_clock.elapsed() + m_delayMs, to, from->readAll()});
+            if (!m_paused)
+                m_held.push_back({m_clock.elapsed() + m_delayMs, to, from->readAll()});
         });
         connect(from, &QTcpSocket::disconnected, to, &QTcpSocket::disconnectFromHost);
     }
@@ -66,4 +79,6 @@ private:
     QElapsedTimer m_clock;
     QTimer m_drain;
     std::deque<Chunk> m_held;
+    QList<QPair<QPointer<QTcpSocket>, QPointer<QTcpSocket>>> m_pipes;
+    bool m_paused = false;
 };

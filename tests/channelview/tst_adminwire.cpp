@@ -118,13 +118,15 @@ private slots:
         QVERIFY(log.contains("Send all channels home finished on Head End 1: 2 message(s) "
                              "acknowledged, 0 given up"));
 
-        // A server that takes nothing: the end line says so rather than "sent".
+        // A server that takes nothing: the end line says so rather than "sent" (what it
+        // did not answer waits for it to answer again).
         rig.sim.command("silent 1");
         a = adminFor(rig, chanrig::Admin);
+        a->timeTake().setInterval(40);
         a->cmdOK1_Click();
         QTRY_VERIFY_WITH_TIMEOUT(a == nullptr, 10000);
         QVERIFY(rig.home.readLog().contains("Send all channels home finished on Head End 1: 0 "
-                                            "message(s) acknowledged, 2 given up"));
+                                            "message(s) acknowledged, 0 given up, 2 not answered"));
     }
 
     void sendHomeOfAllEntriesRunsToTheEndWhateverTheWindowIsAsked()

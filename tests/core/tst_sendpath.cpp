@@ -136,15 +136,17 @@ private slots:
         f.link->timeBuffer_Timer();
         QCOMPARE(f.sock(1).sent.last().mid(4), QByteArray("A"));
 
-        // Re-sends used up: the next message may follow.
+        // Re-sends used up: the next message may follow. (The one given up waits at the
+        // front for the server's next answer, so that is a poll.)
         SendHS(1, "C", 0);
         f.link->timeBuffer().start(200);
         for (int tick = 0; tick < 4; ++tick)
             f.link->timeHSCTS_Timer(1);
         QCOMPARE(ResendLeft(1), qint16(0));
         QVERIFY(f.link->timeBuffer().remainingTime() <= 10);
+        f.clock.advanceMs(300);
         f.link->timeBuffer_Timer();
-        QCOMPARE(f.sock(1).sent.last().mid(4), QByteArray("C"));
+        QCOMPARE(f.sock(1).sent.last().mid(4), QByteArray("\n"));
     }
 
     void winQueueHandsOutEachHeadEndsMessagesInOrder()
@@ -264,7 +266,8 @@ private slots:
         }
         for (int i = 0; i < 5; ++i)
             QCOMPARE(sent.at(i).mid(4), QByteArray("first"));
-        QCOMPARE(sent.at(5).mid(4), QByteArray("second"));
+        // A poll next: it tells whether the server answers at all.
+        QCOMPARE(sent.at(5).mid(4), QByteArray("\n"));
         // The re-sends follow the head end's interval, not the 10 ms flush. A timer never
         // fires early, but on a loaded machine it may fire late: only the lower bound is
         // a property of the code.
@@ -327,13 +330,23 @@ private slots:
         QVERIFY(HeadEndLinkDown(3)); // never connected
         QVERIFY(!HeadEndLinkDown(2));
 
-        // A server that takes nothing: one line a minute however many are given up.
+        // A server that answers polls but takes none of these: one line a minute however
+        // many are given up, and those held back are counted within the minute.
         for (const char *body : {"A", "B", "C"}) {
             SendHS(2, body, 0);
             for (int i = 0; i < 5; ++i)
                 f.link->timeHSCTS_Timer(2);
+            f.clock.advanceMs(300);
+            SendHS(2, {}, 0);
+            f.sock(2).arrive(LastSent(2).left(4));
         }
         QCOMPARE(f.home.readLog().count("SendHS gave up"), 1);
+        f.clock.advanceMs(60 * 1000);
+        SendHS(2, {}, 0);
+        QVERIFY2(
+            f.home.readLog().contains(
+                "SendHS gave up on 2 messages to head end 2 after 4 re-sends; the first: 10<2>3B"),
+            f.home.readLog().constData());
 
         // The lost server: head end, address, since when and why, once.
         f.link->timeBoot_Timer();
@@ -375,7 +388,8 @@ private slots:
     }
 
     // Connected but never answering: after 30 s of given-up messages the server is lost
-    // like a closed one, its queue waits, and an answer lets the queue flow again.
+    // like a closed one, its queue waits, and an answer lets the queue flow again, the
+    // command in flight when it stopped first.
     void aSilentServerIsLostAfterThirtySecondsAndHeardAgain()
     {
         LinkFixture f({1});
@@ -389,6 +403,10 @@ private slots:
             for (int i = 0; i < 5; ++i)
                 f.link->timeHSCTS_Timer(1);
         };
+        SendHS(1, "in flight", 0);
+        giveUpPoll();
+        QCOMPARE(f.sock(1).sent.count(LastSent(1)), 5);
+        f.sock(1).sent.clear();
         for (int i = 0; i < 70; ++i) { // 28 s of given-up polls
             // The PC clock stepped an hour on, then two back: the verdict keeps to 30 s.
             if (i == 10 || i == 40)
@@ -422,7 +440,8 @@ private slots:
         // It answers again: one line, and the queue flows.
         f.clock.advanceMs(400);
         f.link->timeBuffer_Timer();
-        QCOMPARE(f.pump(1), (QList<QByteArray>{"hold", "win"}));
+        QCOMPARE(f.pump(1), (QList<QByteArray>{"in flight", "hold", "win"}));
+        QVERIFY(!f.home.readLog().contains("gave up"));
         QVERIFY(!HeadEndLost(1) && !HeadEndLinkDown(1));
         QCOMPARE(f.home.readLog().count("Hardware Server of head end 1 (HeadEnd1) answers again: "
                                         "10.0.0.1 (Main)"),

@@ -357,7 +357,8 @@ private slots:
 
     // A head end far away (each chunk held 150 ms each way, its Retry_MS 500) gets every
     // command and imported row sent to it; one that connects and never answers is logged
-    // as lost and raised within 40 s, while the others go on.
+    // as lost and raised within 40 s, while the others go on. One whose server stops with
+    // a command in flight gets that command once when it goes on after being lost.
     void aFarHeadEndGetsEverythingAndASilentOneIsLost()
     {
         TestHome home;
@@ -365,15 +366,25 @@ private slots:
         sim::HwSim sim;
         QString error;
         QVERIFY2(sim.loadScenarioText("headend 1 zone=4 minutes=30 list=1\n"
-                                      "headend 3 zone=4 minutes=30 list=1\n",
+                                      "headend 3 zone=4 minutes=30 list=1\n"
+                                      "headend 4 zone=4 minutes=30 list=1\n",
                                       &error) &&
                      sim.listenAll(&error),
                  qPrintable(error));
         DelayProxy far(sim.port(1), 150);
         QTcpServer silent; // the system accepts its connections; nothing is ever read
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        DelayProxy stopping(sim.port(4), 0);
         configureLoopback({0, far.port(), silent.serverPort(), sim.port(3)});
         settings().HERetryMS[1] = 500;
+        Settings &s = settings();
+        s.HEOnLine[4] = true;
+        s.HEName[4] = "HE4";
+        s.HEMainIP[4] = "127.0.0.1";
+        s.HEPort[4] = QByteArray::number(stopping.port());
+        s.HEListNo[4] = 1;
+        s.HERetryMS[4] = 50;
+        s.HEChannels[4] = 4;
 
         TroubleWindows windows;
         ConsoleCore core(&windows);
@@ -384,6 +395,30 @@ private slots:
         link.timeBoot_Timer();
         QElapsedTimer started;
         started.start();
+
+        // Head end 4's server stops once it answers, with a command on its way.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(sim.trace().cbegin(), sim.trace().cend(),
+                                             [](const sim::TraceLine &l) {
+                                                 return l.headEnd == 4 && l.direction == "out";
+                                             }),
+                                 10000);
+        stopping.setPaused(true);
+        EventRec held;
+        held.InUse = true;
+        held.HeadEnd = 4;
+        held.Status = StatusOnHold;
+        held.EventDate = Clock::today();
+        held.StartTime = "23:00:00";
+        held.EndTime = "23:30:00";
+        held.EventKey = "HELD" + QByteArray(28, 'H');
+        const QByteArray hold = "Q" + EventToString(held);
+        SendHS(4, hold, 0);
+        const auto receivedHold = [&] {
+            int n = 0;
+            for (const sim::TraceLine &l : sim.trace())
+                n += l.headEnd == 4 && l.direction == "in" && l.bytes.mid(4) == hold ? 1 : 0;
+            return n;
+        };
 
         // Operators' commands and imported rows, as their senders queue them.
         QList<QByteArray> bodies;
@@ -420,19 +455,28 @@ private slots:
                 n += in.contains(b) ? 1 : 0;
             return n;
         };
-        while (started.elapsed() < 40000 &&
-               (windows.raised.isEmpty() || senders.isActive() || received() < bodies.size()))
+        while (started.elapsed() < 40000 && (!windows.raised.contains(2) || !HeadEndLost(4) ||
+                                             senders.isActive() || received() < bodies.size()))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCOMPARE(receivedHold(), 0);
+        stopping.setPaused(false);
+        QTRY_VERIFY_WITH_TIMEOUT(receivedHold() > 0 && !HeadEndLost(4), 10000);
+        runFor(1000);
 
         QCOMPARE(received(), bodies.size());
-        QCOMPARE(windows.raised, QList<int>{2});
+        QCOMPARE(receivedHold(), 1);
+        QVERIFY(sim.event(4, held.EventKey).has_value());
+        std::sort(windows.raised.begin(), windows.raised.end());
+        QCOMPARE(windows.raised, (QList<int>{2, 4}));
         QVERIFY(HeadEndLost(2));
-        QVERIFY(!HeadEndLinkDown(1) && !HeadEndLinkDown(3));
+        QVERIFY(!HeadEndLinkDown(1) && !HeadEndLinkDown(3) && !HeadEndLinkDown(4));
         const QByteArray log = home.readLog();
-        QCOMPARE(log.count("Hardware Server of head end"), 1);
+        QCOMPARE(log.count("Hardware Server of head end"), 3);
         QVERIFY2(log.contains("Hardware Server of head end 2 (HE2) lost: 127.0.0.1 (Main), since "),
                  log.constData());
         QVERIFY(log.contains(", no answer within the re-send cycle"));
+        QVERIFY(log.contains("Hardware Server of head end 4 (HE4) answers again"));
+        QVERIFY(!log.contains("gave up"));
         resetConsoleState();
     }
 };

@@ -279,16 +279,18 @@ private slots:
             }
             return got;
         };
-        QVERIFY(waitUntil([&] { return copies().size() >= 10; }, 20000));
-        pause(150);
-        const QList<QByteArray> got = copies();
-        QCOMPARE(got.size(), qsizetype(10));
+        QVERIFY(waitUntil([&] { return copies().size() >= 5 && ResendLeft(1) == 0; }, 20000));
+        SendHS(1, {}, 0);
         // The re-send rhythm is timed where the console sends (the send-path test): here a
         // busy machine may hold an arrival back and bring the next one close behind it.
-        for (int k = 0; k < 10; ++k) {
-            QCOMPARE(got[k].mid(4), k < 5 ? chr(30) : chr(31));
-            QCOMPARE(got[k], got[k < 5 ? 0 : 5]);
-        }
+        // Given up, the first waits at the queue's front for the server to answer again,
+        // the second behind it (the clock stands: no poll is due).
+        const QList<QByteArray> got = copies();
+        QCOMPARE(got.size(), qsizetype(5));
+        for (const QByteArray &m : got)
+            QCOMPARE(m, got[0]);
+        QCOMPARE(got[0].mid(4), chr(30));
+        QCOMPARE(sendQueueSize(1), 2);
         QVERIFY(rig.windows.trouble.isEmpty());
     }
 
