@@ -13,6 +13,7 @@
 #include "channelview/chanviewmodel.h"
 #include "channelview/frmchanview.h"
 #include "channelview/frmcvcont.h"
+#include "operatorinput.h"
 #include "testregistry.h"
 
 using namespace vek;
@@ -338,7 +339,7 @@ private slots:
         // Losing activation to another window of the console hides it as well.
         v->gridCV_DblClick(1, 1);
         QVERIFY(QTest::qWaitForWindowActive(c));
-        r.rig.main->activateWindow();
+        QVERIFY(clickToActivate(r.rig.main.get()));
         QTRY_VERIFY(!c->isVisible());
         QVERIFY(c);
     }

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -193,8 +194,33 @@ private slots:
         w.activateWindow();
         QTest::qWait(50);
         QVERIFY(dialog != nullptr && dialog->isVisible());
-        list->hidePopup();
-        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        // An entry clicked where the list hangs over the main window: the list closes, the
+        // window manager hands the focus to the window under the pointer.
+        QAbstractItemView *entries = list->view();
+        entries->setCurrentIndex(entries->model()->index(1, 0)); // where the pointer went
+        const QRect entry =
+            entries->visualRect(entries->currentIndex()).intersected(entries->viewport()->rect());
+        // (The list ignores a release within a double-click time of its opening.)
+        const auto clickEntry = [&] {
+            QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, entry.center());
+            return QApplication::activePopupWidget() == nullptr;
+        };
+        QTRY_VERIFY(clickEntry());
+        w.activateWindow();
+        QTest::qWait(50);
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        QCOMPARE(list->currentIndex(), 1);
+
+        // The pointer passing over another window (focus follows it): it stays, and a
+        // modifier pressed there (the Alt of an Alt+Tab) is no action yet.
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        w.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), w.windowHandle());
+        QTest::keyClick(&w, Qt::Key_Alt);
+        QTest::qWait(50);
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        QCOMPARE(typing->text(), QStringLiteral("half done"));
 
         // A message box it raised: the focus goes elsewhere meanwhile, and comes back to
         // where it was in the dialog when the box closes.
@@ -215,8 +241,10 @@ private slots:
         QTest::qWait(50);
         QVERIFY(dialog != nullptr && dialog->isVisible());
 
-        // Another window of the console still closes it.
+        // A key pressed in another window of the console, or a click there, closes it.
         w.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), w.windowHandle());
+        QTest::keyClick(&w, Qt::Key_F2, Qt::ShiftModifier);
         QTRY_VERIFY(dialog == nullptr);
     }
 };

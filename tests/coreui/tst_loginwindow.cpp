@@ -9,6 +9,7 @@
 #include "core/receivestate.h"
 #include "core/ui/frmlogin.h"
 #include "core/users.h"
+#include "operatorinput.h"
 #include "platform/widgets/dialogseam.h"
 #include "testhome.h"
 #include "testregistry.h"
@@ -108,6 +109,9 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(login != nullptr && login->isVisible());
 
+        // A press that reaches the other window before the activation does closes it too.
+        QTest::mouseClick(&main, Qt::LeftButton);
+        QVERIFY(login != nullptr && login->isVisible());
         main.activateWindow();
         QTRY_VERIFY(login == nullptr);
     }
@@ -124,7 +128,7 @@ private slots:
         QVERIFY(login != nullptr && login->isVisible());
 
         Q_EMIT qGuiApp->focusWindowChanged(login->windowHandle());
-        Q_EMIT qGuiApp->focusWindowChanged(main.windowHandle());
+        QVERIFY(clickToActivate(&main));
         QTRY_VERIFY(login == nullptr);
     }
 };

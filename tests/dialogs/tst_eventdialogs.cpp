@@ -16,6 +16,7 @@
 #include "dialogs/frmadd.h"
 #include "dialogs/frmasrun.h"
 #include "dialogs/frmonair.h"
+#include "operatorinput.h"
 #include "platform/text.h"
 #include "platform/widgets/dialogseam.h"
 #include "platform/widgets/typinglimit.h"
@@ -375,7 +376,7 @@ private slots:
         d->cmdOK_Click();
         QCOMPARE(dialogs.requests().size(), 1);
         QVERIFY(d != nullptr && d->isVisible());
-        main.activateWindow();
+        QVERIFY(clickToActivate(&main));
         QTRY_VERIFY(d == nullptr);
         QVERIFY(DialogFixture::sent(1).isEmpty());
         QCOMPARE(Events().at(1, 6).OpComment, QByteArray());

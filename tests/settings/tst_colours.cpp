@@ -4,6 +4,7 @@
 
 #include "core/consolestate.h"
 #include "core/receivestate.h"
+#include "operatorinput.h"
 #include "platform/widgets/colors.h"
 #include "platform/widgets/dialogseam.h"
 #include "settings/frmcolor.h"
@@ -89,7 +90,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(d));
         d->but(2)->click();
         QVERIFY(d != nullptr); // its own colour dialog does not close it
-        main.activateWindow();
+        QVERIFY(clickToActivate(&main));
         QTRY_VERIFY(d == nullptr);
         QCOMPARE(settings().EventColors[2], qint32(4227327));
         QVERIFY(!QFile::exists(home.path(QStringLiteral("VEK.INI"))));

@@ -4,6 +4,7 @@
 
 #include "core/consolestate.h"
 #include "core/settings.h"
+#include "operatorinput.h"
 #include "settings/frmsetnics.h"
 #include "testhome.h"
 #include "testregistry.h"
@@ -68,7 +69,7 @@ private slots:
         dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         dialog->txtIP(1)->setText(QStringLiteral("4.4.4.4"));
-        main.activateWindow();
+        QVERIFY(clickToActivate(&main));
         QTRY_VERIFY(dialog == nullptr);
         QCOMPARE(settings().HouseNic, QByteArray("3.3.3.3"));
         QVERIFY(!QFile::exists(home.path(QStringLiteral("VEK.INI"))));

@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 
 #include "core/consolestate.h"
+#include "operatorinput.h"
 #include "settings/frmsetsites.h"
 #include "settingsfixture.h"
 #include "testregistry.h"
@@ -164,7 +165,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(d));
         d->txtLN(1)->setText(QStringLiteral("Changed"));
         d->cmbCH(9)->setCurrentIndex(200);
-        main.activateWindow();
+        QVERIFY(clickToActivate(&main));
         QTRY_VERIFY(d == nullptr);
         QCOMPARE(settings().HEName[1], QByteArray("HeadEnd1"));
         QCOMPARE(settings().HEChannels[9], qint16(16));

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "core/consolestate.h"
+#include "operatorinput.h"
 #include "settings/frmsettime.h"
 #include "settings/timeoffset.h"
 #include "settingsfixture.h"
@@ -110,7 +111,7 @@ private slots:
         d->txtHSPT()->clear();
         typeAtEnd(d->txtHSPT(), QStringLiteral("12345"));
         QCOMPARE(d->txtHSPT()->text(), QStringLiteral("1234"));
-        main.activateWindow();
+        QVERIFY(clickToActivate(&main));
         QTRY_VERIFY(d == nullptr);
         QCOMPARE(settings().TimeServerPort, QByteArray("1212"));
         QVERIFY(!QFile::exists(home.path(QStringLiteral("VEK.INI"))));

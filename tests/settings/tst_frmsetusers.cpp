@@ -3,6 +3,7 @@
 
 #include "core/consolestate.h"
 #include "core/users.h"
+#include "operatorinput.h"
 #include "settings/frmsetusers.h"
 #include "settingsfixture.h"
 #include "testregistry.h"
@@ -122,7 +123,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(d));
         d->cmbPriv(1)->setCurrentIndex(0);
         d->txtName(1)->setText(QStringLiteral("Other"));
-        main.activateWindow();
+        QVERIFY(clickToActivate(&main));
         QTRY_VERIFY(d == nullptr);
         QCOMPARE(users().UserName[1], QStringLiteral("Admin"));
         QCOMPARE(users().UserPrivilege[1], qint16(PrivilegeAdmin));

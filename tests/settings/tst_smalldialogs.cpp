@@ -8,6 +8,7 @@
 #include "core/consolestate.h"
 #include "core/settings.h"
 #include "core/ui/mdimain.h"
+#include "operatorinput.h"
 #include "platform/widgets/dialogseam.h"
 #include "settings/frmabout.h"
 #include "settings/frmsetasrun.h"
@@ -128,7 +129,7 @@ private slots:
         about->activateWindow();
         QTRY_COMPARE(QGuiApplication::focusWindow(), about->windowHandle());
         // It goes when another window of the console comes forward.
-        main.activateWindow();
+        QVERIFY(clickToActivate(&main));
         QTRY_VERIFY(about == nullptr);
 
         about = new frmAbout(&main);
