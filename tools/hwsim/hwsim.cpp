@@ -188,7 +188,7 @@ qint64 HwSim::TickTime::secsUntil(qint64 startKey) const
     // A start is the instant its clock face names in the zone of the present. On a day of
     // 24 hours that is the day's local midnight plus the key's seconds, and the midnight is
     // looked up once per day and tick rather than once per event; on a daylight-saving day
-    // each start is looked up on its own.
+    // each start time is looked up on its own, once per tick.
     constexpr qint64 NoMidnight = std::numeric_limits<qint64>::min();
     constexpr qint64 NotUniform = NoMidnight + 1;
     const qint64 ymd = startKey / 100000;
@@ -210,11 +210,16 @@ qint64 HwSim::TickTime::secsUntil(qint64 startKey) const
     const qint64 faceMs = startKey % 100000 * 1000;
     qint64 startMs = *midnight + faceMs;
     if (*midnight == NotUniform) {
-        const QDateTime start =
-            clockFaceInstant(date, QTime::fromMSecsSinceStartOfDay(int(faceMs)), t);
-        if (!start.isValid())
+        auto known = dstStarts.constFind(startKey);
+        if (known == dstStarts.cend()) {
+            const QDateTime start =
+                clockFaceInstant(date, QTime::fromMSecsSinceStartOfDay(int(faceMs)), t);
+            known = dstStarts.insert(startKey,
+                                     start.isValid() ? start.toMSecsSinceEpoch() : NoMidnight);
+        }
+        if (*known == NoMidnight)
             return 0;
-        startMs = start.toMSecsSinceEpoch();
+        startMs = *known;
     }
     return (startMs - epochMs) / 1000;
 }

@@ -203,6 +203,8 @@ private:
         // Milliseconds since the epoch of a day's local midnight, by yyyymmdd; a mark for
         // a day that is not 24 hours long.
         mutable QHash<qint64, qint64> midnights;
+        // The same for each start key of a day that is not 24 hours long.
+        mutable QHash<qint64, qint64> dstStarts;
     };
     bool advanceEvent(HeadEnd *h, EventRec &e);
     bool advanceEvent(HeadEnd *h, EventRec &e, const TickTime &now);
