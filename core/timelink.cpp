@@ -117,7 +117,18 @@ QDateTime nearestDateTime(const QDateTime &localNow, const QTime &timeOfDay)
     }
     // A time in the hour that a spring change skips is read as the PC's own clock would
     // show it, an hour on (02:30 is 03:30 after the change), rather than refused.
-    return clockFaceInstant(best, timeOfDay, localNow);
+    const QDateTime named = clockFaceInstant(best, timeOfDay, localNow);
+    // A time in the hour a fall change repeats names two instants: the one nearer now,
+    // so an answer in the first pass does not put the clock an hour on.
+    const qint64 nowMs = localNow.toMSecsSinceEpoch();
+    const QDateTime atNowsOffset =
+        localNow.addMSecs(QDateTime(best, timeOfDay, Qt::OffsetFromUTC, localNow.offsetFromUtc())
+                              .toMSecsSinceEpoch() -
+                          nowMs);
+    if (named.isValid() && atNowsOffset.date() == best && atNowsOffset.time() == timeOfDay &&
+        qAbs(atNowsOffset.toMSecsSinceEpoch() - nowMs) < qAbs(named.toMSecsSinceEpoch() - nowMs))
+        return atNowsOffset;
+    return named;
 }
 
 TimeLink::TimeLink(QObject *parent) : QObject(parent)

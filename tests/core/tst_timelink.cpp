@@ -257,6 +257,15 @@ private slots:
         QTRY_COMPARE(m_setter.sets.size(), size_t(5));
         QCOMPARE(m_setter.sets[4].toUTC(), QDateTime(QDate(2027, 3, 14), QTime(6, 30), Qt::UTC));
         QCOMPARE(m_setter.sets[4].toTimeZone(halifax).time(), QTime(3, 30));
+
+        // In the first pass of the hour a fall change repeats, 01:30 is the nearer 01:30 ADT,
+        // not the 01:30 AST an hour on.
+        const QDateTime firstPassUtc(QDate(2027, 11, 7), QTime(4, 20), Qt::UTC);
+        m_clock->set(firstPassUtc.toTimeZone(halifax));
+        m_server->answerFixedTime(QTime(1, 30, 0));
+        QVERIFY(m_server->sendAnswer(Loopback, m_link->localPort()));
+        QTRY_COMPARE(m_setter.sets.size(), size_t(6));
+        QCOMPARE(m_setter.sets[5].toUTC(), firstPassUtc.addSecs(600));
     }
 
     void anAnswerEqualToTheClockSetsNothing()
