@@ -338,7 +338,9 @@ void MDIMain::openEventView(int view)
 
 void MDIMain::showLogin()
 {
-    if (!m_login) {
+    // A login that is hidden is on its way out: its shortcut, pressed here while it stood
+    // behind, has just closed it.
+    if (!m_login || !m_login->isVisible()) {
         m_login = new frmLogin(this);
         centreOver(m_login, this);
     }

@@ -266,6 +266,14 @@ private slots:
         // Its shortcuts work from the main window's bar: Ctrl+L opens the login.
         QTest::keyClick(view->grid(ListUpcoming), Qt::Key_L, Qt::ControlModifier);
         QVERIFY(main.loginWindow() && main.loginWindow()->isVisible());
+        // Pressed again from the main window while the login is open behind it, the key
+        // closes the login as any key in another window does: the shortcut shows a fresh one.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), main.loginWindow()->windowHandle());
+        main.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), main.windowHandle());
+        QTest::keyClick(view->grid(ListUpcoming), Qt::Key_L, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(main.loginWindow() && main.loginWindow()->isVisible());
         // A modeless window of the view's in front leaves the view's menus in the bar; under a
         // window manager the area then reports no active sub-window.
         main.loginWindow()->activateWindow();
