@@ -61,13 +61,13 @@ private slots:
 
     void noKeyRepeatsWhenTheClockStandsStillOrGoesBack()
     {
-        ManualClock clock(QDateTime(QDate(2026, 3, 8), QTime(2, 0, 0)));
+        ManualClock clock(QDateTime(QDate(2026, 12, 9), QTime(2, 0, 0)));
         ScopedClock scope(clock);
         QSet<QByteArray> seen;
         for (int i = 0; i < 10500; ++i)
             seen.insert(NewEventKey());
         QCOMPARE(seen.size(), 10500);
-        QVERIFY(seen.contains("2603080200010499")); // past 9999 in one second
+        QVERIFY(seen.contains("2612090200010499")); // past 9999 in one second
         clock.advanceMs(-3600 * 1000);
         for (int i = 0; i < 100; ++i) {
             const QByteArray k = NewEventKey();
