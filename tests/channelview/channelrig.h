@@ -99,11 +99,11 @@ public:
         link().setRetryIntervals();
         link().connectHeadEnds(false);
         if (!QTest::qWaitFor([&] { return link().socket(1) && link().socket(1)->isConnected(); },
-                             3000))
+                             20000))
             return false;
         link().start();
         return QTest::qWaitFor([&] { return vek::Channel(1, lastChannel).ChanNum == lastNumber; },
-                               10000);
+                               20000);
     }
 
     // The bodies the console sent to head end 1 from trace index from on.
@@ -131,7 +131,7 @@ public:
     }
     bool waitForBody(const QByteArray &body, qsizetype from = 0)
     {
-        return QTest::qWaitFor([&] { return bodies(from).contains(body); }, 3000);
+        return QTest::qWaitFor([&] { return bodies(from).contains(body); }, 20000);
     }
     qsizetype mark() const { return sim.trace().size(); }
 

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "allsent.h"
 #include "channelrig.h"
 #include "channelview/frmadmin.h"
 #include "channelview/frmserverstatus.h"
@@ -143,7 +144,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return rig.messages('\x11', from).size() >= 2; }, 5000));
         // Another window takes the focus, then Done and the title-bar X: the run goes on.
         rig.main->activateWindow();
-        QTest::qWait(100);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), rig.main->windowHandle());
         QVERIFY(a && a->running());
         a->cmdDone_Click();
         a->close();
@@ -175,7 +176,7 @@ private slots:
                                             "change information."));
         }
         QVERIFY(a && !a->running());
-        QTest::qWait(300);
+        QVERIFY(allSent(1));
         for (const QByteArray &b : rig.bodies(from))
             QVERIFY2(!b.startsWith('X') && !b.startsWith('\x11') && !b.startsWith('\x14'),
                      b.constData());
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(lastNo.requests().last().text,
                  QStringLiteral("Are you really sure (last chance to stop)?"));
         QVERIFY(a != nullptr);
-        QTest::qWait(300);
+        QVERIFY(allSent(1));
         for (const QByteArray &b : rig.bodies(from))
             QVERIFY2(!b.startsWith('\x14'), b.constData());
     }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "allsent.h"
 #include "channelrig.h"
 #include "channelview/chanviewmodel.h"
 #include "channelview/frmchanview.h"
@@ -213,7 +214,7 @@ private slots:
         QCOMPARE(no.handler.requests()[0].title, QStringLiteral("Deactivate Output"));
         QCOMPARE(no.handler.requests()[1].title, QStringLiteral("Switch To Backup"));
         QVERIFY(c->isVisible());
-        QTest::qWait(300);
+        QVERIFY(allSent(1));
         for (const QByteArray &b : r.rig.bodies(from))
             QVERIFY2(!b.startsWith('f') && !b.startsWith(chr(16)), b.constData());
         QVERIFY(!r.rig.home.readLog().contains("User"));
@@ -278,7 +279,7 @@ private slots:
         // Nothing asked, nothing sent, the window stays for another choice.
         QVERIFY(yes.handler.requests().isEmpty());
         QVERIFY(c->isVisible());
-        QTest::qWait(300);
+        QVERIFY(allSent(1));
         for (const QByteArray &b : r.rig.bodies(from)) {
             QVERIFY2(!b.startsWith('e') && !b.startsWith('f') && !b.startsWith(chr(16)),
                      b.constData());
@@ -368,7 +369,7 @@ private slots:
         v->gridCV_MouseDown(Qt::RightButton, 1, 2);
         settings().QCDestination = 0;
         v->gridCV_MouseDown(Qt::RightButton, 1, 0);
-        QTest::qWait(300);
+        QVERIFY(allSent(1));
         for (const QByteArray &b : r.rig.bodies(from))
             QVERIFY2(!b.startsWith(chr(16)), b.constData());
     }

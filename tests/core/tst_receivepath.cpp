@@ -1,4 +1,6 @@
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 #include "core/eventstore.h"
 #include "core/eventtext.h"
@@ -279,13 +281,17 @@ private slots:
         QVERIFY(f.sock(2).sent.isEmpty() || !f.sock(2).sent.last().endsWith(chr(30)));
 
         // The refresh comes a second after the burst's last change, not its first.
+        // The event loop does not run between the two changes, so the first one's second
+        // cannot end before the second change comes; a busy machine can only make the
+        // refresh later.
         f.arrive(1, change(makeEvent(key32(3), "c")));
         QVERIFY(UpdatePending(1));
-        QTest::qWait(600);
+        QThread::msleep(600);
         f.arrive(1, change(makeEvent(key32(4), "d")));
-        QTest::qWait(600);
-        QVERIFY(UpdatePending(1));
-        QTRY_VERIFY_WITH_TIMEOUT(!UpdatePending(1), 3000);
+        QElapsedTimer sinceLast;
+        sinceLast.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!UpdatePending(1), 20000);
+        QVERIFY2(sinceLast.elapsed() >= 900, QByteArray::number(sinceLast.elapsed()));
     }
 
     void dashboardCountsInWireOrder()

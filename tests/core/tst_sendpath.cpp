@@ -112,7 +112,7 @@ private slots:
 
         // The end of a later exchange re-arms the flush for this head end's poll, rather
         // than leaving it asleep until another head end's wake-up.
-        QTest::qWait(150);
+        QTRY_VERIFY(msUntilSendDue(1) <= 100);
         SendHS(1, "late", 0);
         f.link->timeBuffer_Timer();
         QVERIFY(f.link->timeBuffer().remainingTime() > 200);

@@ -178,8 +178,7 @@ private slots:
         QVERIFY(alarm->isVisible() && trouble->isVisible());
         // Should the window manager activate one all the same, the dialog stays.
         alarm->activateWindow();
-        QTest::qWait(50);
-        QCoreApplication::processEvents();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), alarm->windowHandle());
         QVERIFY(dialog != nullptr && dialog->isVisible());
         QCOMPARE(typing->text(), QStringLiteral("half done"));
         dialog->activateWindow();
@@ -192,7 +191,7 @@ private slots:
         list->showPopup();
         QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
         w.activateWindow();
-        QTest::qWait(50);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), w.windowHandle());
         QVERIFY(dialog != nullptr && dialog->isVisible());
         // An entry clicked where the list hangs over the main window: the list closes, the
         // window manager hands the focus to the window under the pointer.
@@ -238,7 +237,7 @@ private slots:
                             QStringLiteral("conflict"));
         QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
         QTRY_VERIFY(typing->hasFocus());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(dialog != nullptr && dialog->isVisible());
 
         // A key pressed in another window of the console, or a click there, closes it.

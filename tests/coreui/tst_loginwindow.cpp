@@ -92,13 +92,17 @@ private slots:
 
         // Its own message box is not another window.
         {
+            bool mainActive = false;
             ScopedDialogHandler dialogs(DialogSeam::Handler([&](const DialogRequest &) {
                 main.activateWindow();
-                QTest::qWait(50);
+                mainActive = QTest::qWaitFor(
+                    [&] { return QGuiApplication::focusWindow() == main.windowHandle(); });
+                QCoreApplication::processEvents();
                 return DialogAnswer{};
             }));
             DialogSeam::message(login, QMessageBox::Information, QStringLiteral("t"),
                                 QStringLiteral("x"));
+            QVERIFY(mainActive);
         }
         QVERIFY(login != nullptr);
         login->activateWindow();

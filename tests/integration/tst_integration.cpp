@@ -97,7 +97,10 @@ public:
         s.HEMainIP[he] = "127.0.0.1";
         s.HEPort[he] = QByteArray::number(port);
         s.HEListNo[he] = 1;
-        s.HERetryMS[he] = 50;
+        // No re-sends unless a test asks for them: on a busy machine an answer can take
+        // longer than a short interval, and the simulator answers a re-sent request for the
+        // next event with the event after.
+        s.HERetryMS[he] = 30000;
         s.HEChannels[he] = 4;
         s.HEAlarm[he] = true;
     }
@@ -261,6 +264,7 @@ private slots:
     {
         Rig rig("headend 1 zone=4 minutes=30 list=1\n", true);
         QVERIFY(rig.loaded);
+        settings().HERetryMS[1] = 50;
         QVERIFY(rig.connect({1}));
         rig.start();
         QVERIFY(rig.settle());
@@ -306,12 +310,15 @@ private slots:
             deadPort = probe.serverPort();
         }
         rig.configure(1, deadPort);
+        settings().HERetryMS[1] = 50;
         rig.link().timeBoot().setInterval(300);
         QVERIFY(rig.connect({2}));
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         rig.start();
-        pause(200);
-        QVERIFY(rig.windows.trouble.isEmpty());
-        QVERIFY(waitUntil([&] { return !rig.windows.trouble.isEmpty(); }, 2000));
+        QVERIFY(waitUntil([&] { return !rig.windows.trouble.isEmpty(); }, 20000));
+        // Not before the boot delay; a busy machine can only make it later.
+        QVERIFY2(sinceStart.elapsed() >= 285, QByteArray::number(sinceStart.elapsed()));
         pause(250);
         QCOMPARE(rig.windows.trouble, QList<int>{1});
         QCOMPARE(TroubleHE(), qint16(1));

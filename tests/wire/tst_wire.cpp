@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "allsent.h"
 #include "core/channelentries.h"
 #include "core/channeltable.h"
 #include "core/consolecore.h"
@@ -174,28 +175,9 @@ public:
     }
     bool waitForBody(const QByteArray &body, qsizetype from = 0)
     {
-        return QTest::qWaitFor([&] { return bodies(from).contains(body); }, 3000);
+        return QTest::qWaitFor([&] { return bodies(from).contains(body); }, 20000);
     }
     qsizetype mark() const { return sim.trace().size(); }
-    // No event or delete message reaches the server for a while: the queues are empty.
-    bool settle()
-    {
-        const auto busy = [&](qsizetype from) {
-            for (const QByteArray &b : bodies(from)) {
-                if (b.startsWith('Q') || b.startsWith(chr(12)))
-                    return true;
-            }
-            return false;
-        };
-        for (int round = 0; round < 20; ++round) {
-            const qsizetype from = mark();
-            QTest::qWait(150);
-            if (!busy(from))
-                return true;
-        }
-        return false;
-    }
-
     int slot(int n) const { return findEventSlot(1, key(n)); }
     const EventRec &event(int n) const { return Events().at(1, slot(n)); }
 
@@ -265,7 +247,7 @@ private slots:
         QVERIFY(rig.waitForBody(held1, from));
         QCOMPARE(parsed(held1).Status, quint8(StatusOnHold));
         QCOMPARE(parsed(held1).EventKey, key(1));
-        QVERIFY(rig.settle());
+        QVERIFY(allSent(1));
         QCOMPARE(rig.about(key(1), from), QList<QByteArray>{held1});
         QVERIFY(rig.about(key(2), from).isEmpty());
         QVERIFY(rig.about(key(3), from).isEmpty());
@@ -277,7 +259,7 @@ private slots:
         const int before = rig.dialogs->requests().size();
         menuEventDel_Click(tab(TabAsRun), {rig.row(5)});
         QCOMPARE(rig.dialogs->requests().size(), before + 1);
-        QTest::qWait(300);
+        QVERIFY(allSent(1));
         QVERIFY(rig.about(key(5), from).isEmpty());
         QVERIFY(rig.sim.event(1, key(5)).has_value());
 

@@ -62,7 +62,7 @@ public:
     const QByteArray &lastHeader() const { return m_header; }
 
     // Sends one message; returns what arrived (empty after waitMs without an answer).
-    QByteArray send(const QByteArray &body, int waitMs = 2000, int settleMs = 0)
+    QByteArray send(const QByteArray &body, int waitMs = 2000, int atLeast = 1)
     {
         m_seq = (m_seq + 1) % 10;
         m_header = QByteArray("10") + char(m_listNo) + char('0' + m_seq);
@@ -73,11 +73,9 @@ public:
         [[maybe_unused]] const bool answered = QTest::qWaitFor(
             [&] {
                 got += m_socket.readAll();
-                return !got.isEmpty();
+                return got.size() >= atLeast;
             },
             waitMs);
-        if (settleMs > 0)
-            QTest::qWait(settleMs);
         return got + m_socket.readAll();
     }
 
@@ -582,7 +580,7 @@ private slots:
         QCOMPARE(quint8(got[4]), 110);
 
         m_sim->command("twice 1 1");
-        got = c.send("=", 2000, 100);
+        got = c.send("=", 20000, 2 * 6);
         QCOMPARE(got, (c.lastHeader() + "\xa1\x04").repeated(2));
 
         m_sim->command("malformed 1 1");
@@ -615,9 +613,10 @@ private slots:
     {
         Client c(start());
         QVERIFY(c.socket().write("1\x03") == 2);
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->trace().last().text().contains("shorter than its header"),
+                                 20000);
+        QVERIFY(!c.socket().waitForReadyRead(0));
         QCOMPARE(c.socket().bytesAvailable(), 0);
-        QVERIFY(m_sim->trace().last().text().contains("shorter than its header"));
 
         QVERIFY(m_sim->command("explode 1").contains("unknown command"));
         QVERIFY(m_sim->command("bogus").contains("unknown command"));

@@ -16,17 +16,23 @@ class TestTimeSim : public QObject
 {
     Q_OBJECT
 
-    // Sends one datagram to the server and returns the answer, or nothing within 300 ms.
+    // Sends one datagram to the server and returns the answer, or nothing when the server
+    // read it as no request.
     static QByteArray ask(TimeServerSim &server, const QByteArray &request)
     {
         QUdpSocket client;
         if (!client.bind(Loopback, 0))
             return "bind failed";
+        const int requests = server.requests();
+        const int ignored = server.ignored();
         client.writeDatagram(request, Loopback, server.port());
-        for (int i = 0; i < 30 && !client.hasPendingDatagrams(); ++i)
-            QTest::qWait(10);
-        if (!client.hasPendingDatagrams())
+        if (!QTest::qWaitFor(
+                [&] { return server.requests() > requests || server.ignored() > ignored; }, 20000))
+            return "not read";
+        if (server.requests() == requests)
             return {};
+        if (!QTest::qWaitFor([&] { return client.hasPendingDatagrams(); }, 20000))
+            return "no answer";
         return client.receiveDatagram().data();
     }
 
