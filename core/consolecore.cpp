@@ -15,6 +15,7 @@
 #include "platform/failure.h"
 #include "platform/numeric.h"
 #include "platform/text.h"
+#include "receivepath.h"
 #include "receivestate.h"
 #include "settings.h"
 #include "startupstate.h"
@@ -207,6 +208,9 @@ bool ConsoleCore::runningInIDE() const
 void ConsoleCore::timeMain_Timer()
 {
     const QDateTime now = Clock::localNow();
+    if (m_day.isValid() && now.date() != m_day)
+        refreshForNewDay();
+    m_day = now.date();
     m_windows->setClockPanels(now.time().toString(QStringLiteral("hh:mm:ss")),
                               fromBytes(shortDate(now.date())));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -89,6 +90,8 @@ private:
     QTimer m_timeZone;
     QTimer m_timeWatch;
     bool m_startupFailed = false;
+    // The date the status clock last showed.
+    QDate m_day;
 };
 
 } // namespace vek

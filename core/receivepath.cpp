@@ -9,6 +9,7 @@
 #include "convert.h"
 #include "eventstore.h"
 #include "eventtext.h"
+#include "hssocket.h"
 #include "inivalue.h"
 #include "linkhost.h"
 #include "log.h"
@@ -523,6 +524,26 @@ void requestPendingDashBoards()
         SendHS(k, chr(30), 0);
         DashPending(k) = false;
     }
+}
+
+void refreshForNewDay()
+{
+    // No event changed, but "today" did: rows dated yesterday take their colour, and the
+    // counts of today would be yesterday's until the next change of an event.
+    bool asked = false;
+    for (int he = 1; he <= MaxHeadEnds; ++he) {
+        if (!settings().HEOnLine[size_t(he)])
+            continue;
+        for (int view = 1; view <= ViewCount; ++view)
+            GridDirty(view, he) = true;
+        const HsSocket *socket = hsSocket(he);
+        if (socket && socket->isConnected()) {
+            DashPending(he) = true;
+            asked = true;
+        }
+    }
+    if (LinkHost *host = linkHost(); host && asked)
+        host->restartDashBoardTimer();
 }
 
 void resetReceivePath()

@@ -24,5 +24,8 @@ bool hasPartialEvent(int headEnd);
 void refreshPendingHeadEnds();
 // The 2 s timer: asks each flagged head end for its dashboard counts.
 void requestPendingDashBoards();
+// The PC's date changed: every view rebuilds its lists and each head end that is
+// connected is asked for its counts again.
+void refreshForNewDay();
 
 } // namespace vek

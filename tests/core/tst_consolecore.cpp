@@ -130,16 +130,19 @@ private slots:
         QVERIFY(core.timeLink().isBound());
         QVERIFY(home.readLog().endsWith(" 09:05:07 Program Started\r\n"));
 
-        // The status clock follows the clock on every tick.
+        // The status clock follows the clock on every tick; a new day rebuilds the lists.
+        settings().HEOnLine[3] = true;
         clock.set(QDateTime(QDate(2026, 12, 8), QTime(23, 59, 59)));
         core.timeMain_Timer();
         QCOMPARE(w.clockTime, QStringLiteral("23:59:59"));
         clock.advanceMs(500);
         core.timeMain_Timer();
         QCOMPARE(w.clockTime, QStringLiteral("23:59:59"));
+        QVERIFY(!GridDirty(8, 3));
         clock.advanceMs(500);
         core.timeMain_Timer();
         QCOMPARE(w.clockTime, QStringLiteral("00:00:00"));
+        QVERIFY(GridDirty(8, 3));
         QCOMPARE(w.clockDate, QLocale::system().toString(QDate(2026, 12, 9), QLocale::ShortFormat));
     }
 

@@ -280,6 +280,14 @@ private slots:
         QCOMPARE(f.sock(1).sent.first().mid(4), chr(30));
         QVERIFY(f.sock(2).sent.isEmpty() || !f.sock(2).sent.last().endsWith(chr(30)));
 
+        // A new day asks each connected head end for its counts of today again.
+        f.sock(2).connected = false;
+        refreshForNewDay();
+        QVERIFY(DashPending(1));
+        QVERIFY(!DashPending(2));
+        QVERIFY(f.link->timeDashBoard().isActive());
+        DashPending(1) = false;
+
         // The refresh comes a second after the burst's last change, not its first.
         // The event loop does not run between the two changes, so the first one's second
         // cannot end before the second change comes; a busy machine can only make the
