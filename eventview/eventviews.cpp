@@ -6,6 +6,7 @@
 #include "core/receivestate.h"
 #include "core/ui/mdimain.h"
 #include "frmview.h"
+#include "platform/widgets/placement.h"
 #include "platform/widgets/twips.h"
 
 namespace vek {
@@ -45,8 +46,14 @@ frmView *openEventView(MDIMain *main, int view)
         slot->Form_Activate(); // its head-end panels, which the size takes into account
     sub->show();
     if (fresh) {
-        // The window's own size, with the sub-window's frame and title around it.
-        sub->resize(slot->defaultSize() + (sub->sizeHint() - slot->sizeHint()));
+        // The window's own size, with the sub-window's frame and title around it, shrunk
+        // where the area is smaller, and wherever the area put it, whole inside the area.
+        const QRect area = main->mdiArea()->viewport()->rect();
+        QRect place = sub->geometry();
+        place.setSize((slot->defaultSize() + (sub->sizeHint() - slot->sizeHint()))
+                          .boundedTo(area.size())
+                          .expandedTo(sub->minimumSize()));
+        sub->setGeometry(keptInside(place, area));
     }
     if (sub->isMinimized())
         sub->showNormal();

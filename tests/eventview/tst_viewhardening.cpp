@@ -401,6 +401,8 @@ private slots:
         QList<frmView *> views = {first};
         for (int v = 2; v <= 8; ++v) {
             views << openEventView(&main, v);
+            // Opened before any arrangement (or after one), it lies whole inside the area.
+            QVERIFY(area.contains(subOf(views.last())->geometry()));
             if (v != 3 && v != 4 && v != 8)
                 continue;
             for (const int arrangement : {1, 2, 0}) {
