@@ -5,8 +5,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 #include "core/consolecore.h"
 #include "core/log.h"
@@ -20,6 +22,7 @@
 #include "platform/text.h"
 #include "platform/widgets/dialogseam.h"
 #include "platform/widgets/keyboardstate.h"
+#include "platform/widgets/placement.h"
 #include "platform/widgets/steadylabel.h"
 
 namespace vek {
@@ -56,12 +59,44 @@ MDIMain::MDIMain(QWidget *parent) : QMainWindow(parent)
         QTimer::singleShot(0, this, &MDIMain::showKeyboardState);
     });
     showKeyboardState();
-    resize(1024, 700);
+    fitToScreen();
     setSessionObserver([this](const SessionStatus &s) {
         m_panels[3]->setText(s.userPanel);
         m_panels[4]->setText(s.privilegePanel);
         m_menuSettings->setEnabled(s.settingsEnabled);
     });
+}
+
+void MDIMain::fitToScreen()
+{
+    // The design's size where the screen's free area, less the window manager's frame,
+    // allows it, and the whole window inside that area. Fitted again once the frame is
+    // known (it is only after the window manager took the window).
+    const QScreen *s = screen();
+    if (s == nullptr || isMaximized() || isFullScreen())
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    m_fittedFrame = frame;
+    const QRect area = s->availableGeometry();
+    resize(QSize(1024, 700).boundedTo(area.size().shrunkBy(frame)));
+    const QRect outer(pos(), size().grownBy(frame));
+    const QRect inside = keptInside(outer, area);
+    if (inside.topLeft() != outer.topLeft())
+        move(inside.topLeft());
+}
+
+void MDIMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (windowHandle() && windowHandle()->frameMargins() != m_fittedFrame)
+        fitToScreen();
+}
+
+void MDIMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (windowHandle() && windowHandle()->frameMargins() != m_fittedFrame)
+        fitToScreen();
 }
 
 MDIMain::~MDIMain()

@@ -113,6 +113,10 @@ public:
 signals:
     void viewNamesChanged();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
 private:
     void buildMenus();
     void buildStatusBar();
@@ -144,6 +148,9 @@ private:
     QList<QPointer<frmTrouble>> m_troubleWindows;
     bool m_ended = false;
     QList<QAction *> m_ownMenus;
+    // The window manager's frame the start size was last fitted with (none yet: -1).
+    QMargins m_fittedFrame{-1, -1, -1, -1};
+    void fitToScreen();
     QHash<const QWidget *, QList<QPointer<QAction>>> m_childMenus;
 };
 

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -71,6 +72,13 @@ private slots:
     void menusAndStatusBar()
     {
         MDIMain w;
+        // It opens at the design's size where the screen allows, whole inside its free area.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect free = w.screen()->availableGeometry();
+        QVERIFY(free.contains(w.frameGeometry()));
+        QVERIFY(w.width() == 1024 || w.frameGeometry().width() == free.width());
+        QVERIFY(w.height() == 700 || w.frameGeometry().height() == free.height());
         QStringList titles;
         for (QAction *a : w.menuBar()->actions())
             titles << a->text();

@@ -375,6 +375,8 @@ private slots:
         installEventViewOpener(&main);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.resize(1024, 700); // the headless screen is smaller than the design's size
+        QCoreApplication::processEvents();
         const QRect area = main.mdiArea()->viewport()->rect();
         const auto subOf = [](frmView *v) {
             return qobject_cast<QMdiSubWindow *>(v->parentWidget());
