@@ -3,7 +3,9 @@
 #
 # A library's include path is only its own folder, under the folder's name in the source
 # tree (a link in the build tree), and, through what it links, the folders of the libraries
-# below it: a header of a floor above is not found, however the include is spelt.
+# below it: a header of a floor above named by its folder is not found. A relative spelling
+# ("../eventview/x.h") still reaches it through the source tree: scripts/check-layers.sh
+# rejects that.
 # `<name>_closed` links the library whole with what it links and nothing else, so a call
 # into a floor above (a forward declaration, say) fails to link.
 function(vek_add_library name)
