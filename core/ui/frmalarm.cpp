@@ -11,6 +11,7 @@
 
 #include "core/consolecore.h"
 #include "platform/text.h"
+#include "platform/widgets/dialogkeys.h"
 
 namespace vek {
 
@@ -44,6 +45,9 @@ frmALARM::frmALARM(ConsoleCore *core, const QString &tag, const QByteArray &alar
     m_title->installEventFilter(this);
     m_msg->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &frmALARM::cmdOk_Click);
+    // Return answers Ok as well as Space, wherever the focus is in the window.
+    DialogKeys::install(
+        this, [this] { cmdOk_Click(); }, nullptr);
     m_timeALARM.setInterval(1000);
     connect(&m_timeALARM, &QTimer::timeout, this, &frmALARM::timeALARM_Timer);
     if (alarmFlag)

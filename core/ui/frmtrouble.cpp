@@ -9,6 +9,7 @@
 
 #include "core/settings.h"
 #include "platform/text.h"
+#include "platform/widgets/dialogkeys.h"
 
 namespace vek {
 
@@ -28,6 +29,9 @@ frmTrouble::frmTrouble(int troubleHE, bool useBackupServers, QWidget *parent)
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(m_close, &QPushButton::clicked, this, &frmTrouble::cmdClose_Click);
+    // Return answers Close as well as Space, wherever the focus is in the window.
+    DialogKeys::install(
+        this, [this] { cmdClose_Click(); }, nullptr);
     m_timer1.setInterval(1000);
     connect(&m_timer1, &QTimer::timeout, this, &frmTrouble::Timer1_Timer);
     m_timer1.start();

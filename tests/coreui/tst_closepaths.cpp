@@ -70,6 +70,11 @@ private slots:
         w.alarmWindows().first()->cmdOk_Click();
         QCOMPARE(sent.size(), 2);
         QVERIFY(w.alarmWindows().isEmpty());
+        // Return answers its Ok, as in every message window.
+        core.showAlarmWindow(4, "Fuse blown");
+        QTest::keyClick(w.alarmWindows().first(), Qt::Key_Return);
+        QCOMPARE(sent.size(), 3);
+        QVERIFY(w.alarmWindows().isEmpty());
     }
 
     void aTroubleWindowClosedByTheWindowManagerStopsBeeping()
@@ -82,6 +87,10 @@ private slots:
         QVERIFY(!t->beeping());
         QTRY_VERIFY(t == nullptr);
         QVERIFY(w.troubleWindows().isEmpty());
+        w.showTroubleWindow(4);
+        t = w.troubleWindows().first();
+        QTest::keyClick(t, Qt::Key_Return);
+        QTRY_VERIFY(t == nullptr);
     }
 
     void theLoginClosedByTheWindowManagerForgetsTheTyping()
