@@ -122,6 +122,8 @@ private slots:
         // A server that takes nothing: the end line says so rather than "sent" (what it
         // did not answer waits for it to answer again).
         rig.sim.command("silent 1");
+        settings().HERetryMS[1] = 50;
+        rig.link().setRetryIntervals();
         a = adminFor(rig, chanrig::Admin);
         a->timeTake().setInterval(40);
         a->cmdOK1_Click();

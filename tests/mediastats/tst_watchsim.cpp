@@ -59,7 +59,9 @@ public:
             s.HEMainIP[size_t(he)] = "127.0.0.1";
             s.HEPort[size_t(he)] = QByteArray::number(simulator.port(he));
             s.HEListNo[size_t(he)] = 1;
-            s.HERetryMS[size_t(he)] = 50;
+            // No re-sends unless a test asks for them: on a busy machine an answer can take longer
+            // than a short interval, and two answers to one request read as one arrival.
+            s.HERetryMS[size_t(he)] = 30000;
         }
         core = std::make_unique<ConsoleCore>(&windows);
         core->setFolderWatcher([this] { return folder.tick(); });
