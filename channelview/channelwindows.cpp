@@ -11,6 +11,7 @@
 #include "frmcvcont.h"
 #include "frmserverstatus.h"
 #include "platform/widgets/placement.h"
+#include "platform/widgets/presshover.h"
 #include "platform/widgets/twips.h"
 
 namespace vek {
@@ -62,6 +63,7 @@ frmChanView *openChannelView(MDIMain *main)
         slot = w;
         sub = main->mdiArea()->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        PressHover::install(sub);
         sub->resize(sub->sizeHint().expandedTo(w->size()));
         QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, w,
                          [w, sub](QMdiSubWindow *active) {

@@ -7,6 +7,7 @@
 #include "core/ui/mdimain.h"
 #include "frmview.h"
 #include "platform/widgets/placement.h"
+#include "platform/widgets/presshover.h"
 #include "platform/widgets/twips.h"
 
 namespace vek {
@@ -28,6 +29,7 @@ frmView *openEventView(MDIMain *main, int view)
         slot = w;
         sub = main->mdiArea()->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        PressHover::install(sub);
         sub->resize(w->defaultSize());
         QObject::connect(main->mdiArea(), &QMdiArea::subWindowActivated, w,
                          [w, sub](QMdiSubWindow *active) {

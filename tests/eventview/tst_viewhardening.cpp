@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -436,6 +437,29 @@ private slots:
         main.menuWindowArrange_Click(0);
         QCOMPARE(main.mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), subOf(views[4]));
         QCOMPARE(main.mdiArea()->currentSubWindow(), subOf(views[4]));
+
+        // A view uncovered under a still pointer (the one above it closed by its X) closes
+        // at the first click on its own X.
+        QPointer<QMdiSubWindow> upper = subOf(views[7]);
+        QPointer<QMdiSubWindow> below = subOf(views[6]);
+        below->setGeometry(upper->geometry());
+        main.mdiArea()->setActiveSubWindow(upper);
+        QStyleOptionTitleBar bar;
+        bar.initFrom(upper);
+        bar.subControls = QStyle::SC_All;
+        bar.titleBarFlags = upper->windowFlags();
+        bar.rect = QRect(0, 0, upper->width(),
+                         upper->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, upper));
+        const QPoint x =
+            upper->mapTo(&main, upper->style()
+                                    ->subControlRect(QStyle::CC_TitleBar, &bar,
+                                                     QStyle::SC_TitleBarCloseButton, upper)
+                                    .center());
+        QTest::mouseMove(main.windowHandle(), x);
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, x);
+        QTRY_VERIFY(upper == nullptr);
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, x);
+        QTRY_VERIFY(below == nullptr);
     }
 
     void defaultColumnsHoldTheirTexts()
