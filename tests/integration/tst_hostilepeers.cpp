@@ -383,7 +383,9 @@ private slots:
         s.HEMainIP[4] = "127.0.0.1";
         s.HEPort[4] = QByteArray::number(stopping.port());
         s.HEListNo[4] = 1;
-        s.HERetryMS[4] = 50;
+        // Long enough that the command sent again is not re-sent before its answer on a busy
+        // machine.
+        s.HERetryMS[4] = 1000;
         s.HEChannels[4] = 4;
 
         TroubleWindows windows;
@@ -413,11 +415,14 @@ private slots:
         held.EventKey = "HELD" + QByteArray(28, 'H');
         const QByteArray hold = "Q" + EventToString(held);
         SendHS(4, hold, 0);
+        // Copies of the command in what reached the server, however its reads cut it.
         const auto receivedHold = [&] {
-            int n = 0;
-            for (const sim::TraceLine &l : sim.trace())
-                n += l.headEnd == 4 && l.direction == "in" && l.bytes.mid(4) == hold ? 1 : 0;
-            return n;
+            QByteArray in;
+            for (const sim::TraceLine &l : sim.trace()) {
+                if (l.headEnd == 4 && l.direction == "in")
+                    in += l.bytes;
+            }
+            return int(in.count(hold));
         };
 
         // Operators' commands and imported rows, as their senders queue them.
@@ -460,11 +465,13 @@ private slots:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCOMPARE(receivedHold(), 0);
         stopping.setPaused(false);
-        QTRY_VERIFY_WITH_TIMEOUT(receivedHold() > 0 && !HeadEndLost(4), 10000);
+        // The message and its four re-sends, held while the server stood, then the one sent
+        // again once it answers.
+        QTRY_VERIFY_WITH_TIMEOUT(receivedHold() >= 6 && !HeadEndLost(4), 20000);
         runFor(1000);
 
         QCOMPARE(received(), bodies.size());
-        QCOMPARE(receivedHold(), 1);
+        QCOMPARE(receivedHold(), 6);
         QVERIFY(sim.event(4, held.EventKey).has_value());
         std::sort(windows.raised.begin(), windows.raised.end());
         QCOMPARE(windows.raised, (QList<int>{2, 4}));
