@@ -10,13 +10,26 @@
 set -euo pipefail
 build="${1:?usage: timeguard.sh <builddir>}"
 
+# The n-th Sunday of a month, as yyyy-mm-dd.
+nth_sunday() {
+  local year=$1 month=$2 n=$3 day
+  for day in $(seq $(((n - 1) * 7 + 1)) $((n * 7))); do
+    if [ "$(date -d "$year-$month-$day" +%u)" = 7 ]; then
+      printf '%d-%02d-%02d' "$year" "$month" "$day"
+      return
+    fi
+  done
+}
+
+# The year after next, so every instant lies more than a year ahead on whatever day this runs.
+year=$(($(date +%Y) + 2))
 default_instants=(
-  # Just after the spring-forward change (02:00 AST became 03:00 ADT).
-  "2028-03-12 03:00:30 -0300@America/Halifax"
-  # Inside the repeated hour of the fall-back day, its first pass (ADT).
-  "2028-11-05 01:30:00 -0300@America/Halifax"
-  # A minute before midnight on the last day of a year, the next a leap year.
-  "2027-12-31 23:59:00 -0400@America/Halifax"
+  # Just after the spring-forward change (02:00 AST becomes 03:00 ADT, second Sunday of March).
+  "$(nth_sunday "$year" 3 2) 03:00:30 -0300@America/Halifax"
+  # Inside the repeated hour of the fall-back day (first Sunday of November), its first pass.
+  "$(nth_sunday "$year" 11 1) 01:30:00 -0300@America/Halifax"
+  # A minute before midnight on the last day of a year.
+  "$year-12-31 23:59:00 -0400@America/Halifax"
 )
 instants=("${default_instants[@]}")
 if [ -n "${VEK_TIMEGUARD:-}" ]; then
