@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 
+#include "allsent.h"
 #include "core/consolecore.h"
 #include "core/consolestate.h"
 #include "core/consolewindows.h"
@@ -404,6 +405,9 @@ private slots:
                                                  return l.headEnd == 4 && l.direction == "out";
                                              }),
                                  10000);
+        // Nothing in flight, so the command below is what the stopped server leaves unanswered
+        // (a request of the start-up download in flight instead would be the one sent again).
+        QVERIFY(allSent(4));
         stopping.setPaused(true);
         EventRec held;
         held.InUse = true;
